@@ -209,6 +209,26 @@ TEST_F(RelLogPdf, ManyProblemsKeepEachProblemTogetherAcrossPages)
     EXPECT_EQ(seen, problems);
 }
 
+// A file whose problems fit on a page but not in what is left of the current
+// one starts on the next page, heading included.
+TEST_F(RelLogPdf, FileGroupThatFitsOnAPageIsNotSplit)
+{
+    RelLogData d = Header();
+    for (int i = 0; i < 12; ++i)
+        d.rows.push_back(Row("A.REM", "1", QStringLiteral("Problema A%1.").arg(i)));
+    for (int i = 0; i < 6; ++i)
+        d.rows.push_back(Row("B.REM", "2", QStringLiteral("Problema B%1.").arg(i)));
+    const QString pdf = Export(d);
+    ASSERT_EQ(Pages(pdf), 2);
+    const QString first = Text(pdf, 1);
+    const QString second = Text(pdf, 2);
+    EXPECT_EQ(first.count(QStringLiteral("Problema:")), 12);
+    EXPECT_FALSE(first.contains(QStringLiteral("B.REM")));
+    EXPECT_TRUE(second.contains(QStringLiteral("B.REM")));
+    EXPECT_FALSE(second.contains(QStringLiteral("A.REM")));
+    EXPECT_EQ(second.count(QStringLiteral("Problema:")), 6);
+}
+
 // A problem longer than a page is not clipped: it runs on over the next pages.
 TEST_F(RelLogPdf, ProblemTallerThanAPageContinuesOnNextPages)
 {
