@@ -9,6 +9,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <QTextLayout>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -147,7 +148,6 @@ struct Chunk {
     double height;
 };
 struct Problem {
-    int row = 0;   // first log row of the problem
     Memo descricao;
     Memo resolver;
     std::vector<BandRow> rows;
@@ -457,7 +457,6 @@ int RenderRelLog(QPagedPaintDevice *device, const RelLogData &data)
             RecordLayout r{rg.registro, {}, kRecordHeaderH};
             for (int row : rg.problems) {
                 Problem p;
-                p.row = row;
                 p.descricao = LayoutMemo(data.rows[row].descricao, memoFont, c);
                 p.resolver = LayoutMemo(data.rows[row].resolver, memoFont, c);
                 BuildProblemRows(p);
