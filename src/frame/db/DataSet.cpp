@@ -1,9 +1,12 @@
 #include "db/DataSet.h"
 #include "db/Exceptions.h"
 #include "db/FilterExpr.h"
+#include "db/LargeAlloc.h"
 #include "db/ValueText.h"
 #include "db/Win1252.h"
 #include <algorithm>
+#include <bit>
+#include <type_traits>
 #include <cstring>
 #include <limits>
 #include <numeric>
@@ -15,41 +18,65 @@ namespace {
 
 // ------------------------------------------------------------------ storage
 
-// Grows in fixed blocks: no reallocation peaks, no copies while loading.
+struct Release {
+    void operator()(void *p) const { mem::release(p); }
+};
+template <typename T>
+using BlockPtr = std::unique_ptr<T[], Release>;
+
+template <typename T>
+BlockPtr<T> allocBlock(size_t n)
+{
+    static_assert(std::is_trivially_copyable_v<T>);
+    return BlockPtr<T>(static_cast<T *>(mem::allocate(n * sizeof(T))));
+}
+
+// Blocks that double in size (1K, 2K, 4K, ... elements): small datasets stay
+// small, big ones get big blocks, and nothing is ever reallocated or copied.
 template <typename T>
 class Chunked {
 public:
-    static constexpr size_t kShift = 14;
-    static constexpr size_t kBlock = size_t(1) << kShift;
-    static constexpr size_t kMask = kBlock - 1;
+    static constexpr unsigned kBaseShift = 10;
+    static constexpr size_t kBase = size_t(1) << kBaseShift;
 
     size_t size() const { return m_size; }
-    void clear() { m_blocks.clear(); m_size = 0; }
-    T &operator[](size_t i) { return m_blocks[i >> kShift][i & kMask]; }
-    const T &operator[](size_t i) const { return m_blocks[i >> kShift][i & kMask]; }
+    void clear() { m_blocks.clear(); m_size = 0; m_cap = 0; }
+    T &operator[](size_t i) { return at(i); }
+    const T &operator[](size_t i) const { return const_cast<Chunked *>(this)->at(i); }
     void push_back(T v)
     {
-        if ((m_size >> kShift) >= m_blocks.size())
-            m_blocks.emplace_back(new T[kBlock]);
-        (*this)[m_size++] = v;
+        if (m_size == m_cap) {
+            const size_t n = kBase << m_blocks.size();
+            m_blocks.push_back(allocBlock<T>(n));
+            m_cap += n;
+        }
+        at(m_size++) = v;
     }
     void insert(size_t pos, T v)
     {
         push_back(v);
         for (size_t i = m_size - 1; i > pos; --i)
-            (*this)[i] = (*this)[i - 1];
-        (*this)[pos] = v;
+            at(i) = at(i - 1);
+        at(pos) = v;
     }
     void erase(size_t pos)
     {
         for (size_t i = pos; i + 1 < m_size; ++i)
-            (*this)[i] = (*this)[i + 1];
+            at(i) = at(i + 1);
         --m_size;
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> m_blocks;
+    T &at(size_t i)
+    {
+        const size_t p = i + kBase;
+        const unsigned hb = unsigned(std::bit_width(p)) - 1;
+        return m_blocks[hb - kBaseShift][p - (size_t(1) << hb)];
+    }
+
+    std::vector<BlockPtr<T>> m_blocks;
     size_t m_size = 0;
+    size_t m_cap = 0;
 };
 
 class BitVec {
@@ -119,7 +146,7 @@ public:
             size_t cap = m_chunks.empty() ? 4096 : std::min(m_cap * 2, kMaxChunk);
             while (cap < n)
                 cap *= 2;
-            m_chunks.emplace_back(new char[cap]);
+            m_chunks.push_back(allocBlock<char>(cap));
             m_cap = cap;
             m_used = 0;
         }
@@ -143,7 +170,7 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<char[]>> m_chunks;
+    std::vector<BlockPtr<char>> m_chunks;
     std::vector<QByteArray> m_big;
     size_t m_used = 0;
     size_t m_cap = 0;
