@@ -86,6 +86,16 @@ TEST(DataPacket, WritesThePlainVariantExactly)
     empty.SetFieldDefs({{"A", FieldType::Integer}});
     empty.CreateDataSet();
     EXPECT_TRUE(SaveToXml(empty).contains("<ROWDATA></ROWDATA>"));
+
+    // A text field loaded without a size is declared with its longest value.
+    DataSet loose;
+    loose.BeginLoad({{"T", FieldType::String}});
+    for (const char *t : {"abc", "abcdefg", "a"}) {
+        loose.LoadAppendRow();
+        loose.LoadSetText(0, t);
+    }
+    loose.EndLoad();
+    EXPECT_TRUE(SaveToXml(loose).contains("<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"7\"/>"));
     empty.Close();
     EXPECT_THROW(SaveToXml(empty), EDatabaseError);
 }
@@ -152,7 +162,7 @@ TEST(DataPacket, ReadsEveryTypeLeniently)
         "I8=\"9000000000\" R=\"1.5\" V=\"1234.5\" B=\"TRUE\" D=\"20170131\" T=\"14:05:09000\" "
         "DT=\"20170131T08:00:01500\" M=\"linha1&#013;&#010;linha2\"/>"
         "<ROW RowState=\"4\" S='single' B=\"FALSE\" DT=\"20170131T00:00:00000\"/>"
-        "</ROWDATA></DATAPACKET>";
+        "</ROWDATA></datapacket>";
     DataSet ds("X");
     LoadFromXml(ds, xml);
     ASSERT_EQ(ds.RecordCount(), 2);

@@ -114,7 +114,19 @@ QString packetValue(const FieldDef &def, const Value &v)
     return v.toString();
 }
 
-void appendFieldDef(QByteArray &out, const FieldDef &f)
+// Declared width of a text field; a field without a size gets its longest value.
+int textWidth(const DataSet &ds, int col)
+{
+    const FieldDef &f = ds.FieldDefs()[size_t(col)];
+    if (f.size > 0)
+        return f.size;
+    qsizetype w = 1;
+    for (int r = 0; r < ds.StorageRowCount(); ++r)
+        w = std::max(w, ds.StorageValue(r, col).toString().size());
+    return int(w);
+}
+
+void appendFieldDef(QByteArray &out, const FieldDef &f, int textWidth)
 {
     out.append("<FIELD");
     appendAttr(out, "attrname", f.name);
@@ -145,7 +157,7 @@ void appendFieldDef(QByteArray &out, const FieldDef &f)
     if (subtype)
         appendAttr(out, "SUBTYPE", QString::fromLatin1(subtype));
     if (width)
-        appendAttr(out, "WIDTH", QString::number(f.size > 0 ? f.size : 1));
+        appendAttr(out, "WIDTH", QString::number(f.type == FieldType::BCD ? f.size : textWidth));
     out.append("/>\r\n");
 }
 
@@ -228,7 +240,7 @@ public:
         const bool end = m_pos < n && m_s.at(m_pos) == QChar('/');
         if (end)
             ++m_pos;
-        tag.name = readName();
+        tag.name = readName().toUpper();
         if (tag.name.isEmpty())
             fail(QStringLiteral("marca sem nome"));
         if (end)
@@ -612,8 +624,10 @@ QByteArray SaveToXml(const DataSet &ds)
     const std::vector<FieldDef> &defs = ds.FieldDefs();
     QByteArray out;
     out.append("<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n<METADATA>\r\n<FIELDS>\r\n");
-    for (const FieldDef &f : defs)
-        appendFieldDef(out, f);
+    for (size_t c = 0; c < defs.size(); ++c) {
+        const bool text = defs[c].type == FieldType::String || defs[c].type == FieldType::FixedChar;
+        appendFieldDef(out, defs[c], text ? textWidth(ds, int(c)) : 0);
+    }
     out.append("</FIELDS>\r\n<PARAMS/>\r\n</METADATA>\r\n<ROWDATA>");
     const int rows = ds.StorageRowCount();
     if (rows > 0)

@@ -1894,8 +1894,10 @@ void DataSet::LoadSetDate(int col, QDate v)
     const size_t r = d->rows - 1;
     if (!v.isValid())
         c.set(r, Value());
-    else if (c.type == FieldType::Date)
-        c.set(r, Value(v));
+    else if (c.type == FieldType::Date) {
+        c.ints[r] = v.toJulianDay();
+        c.nulls.set(r, false);
+    }
     else
         c.set(r, convertForField(d->defs[size_t(col)], Value(v)));
 }
@@ -1906,8 +1908,10 @@ void DataSet::LoadSetTime(int col, QTime v)
     const size_t r = d->rows - 1;
     if (!v.isValid())
         c.set(r, Value());
-    else if (c.type == FieldType::Time)
-        c.set(r, Value(v));
+    else if (c.type == FieldType::Time) {
+        c.ints[r] = text::timeKey(v);
+        c.nulls.set(r, false);
+    }
     else
         c.set(r, convertForField(d->defs[size_t(col)], Value(v)));
 }
@@ -1918,8 +1922,10 @@ void DataSet::LoadSetDateTime(int col, QDateTime v)
     const size_t r = d->rows - 1;
     if (!v.isValid())
         c.set(r, Value());
-    else if (c.type == FieldType::DateTime)
-        c.set(r, Value(v));
+    else if (c.type == FieldType::DateTime) {
+        c.ints[r] = text::dateTimeKey(v.date(), v.time());
+        c.nulls.set(r, false);
+    }
     else
         c.set(r, convertForField(d->defs[size_t(col)], Value(v)));
 }
@@ -1927,7 +1933,13 @@ void DataSet::LoadSetDateTime(int col, QDateTime v)
 void DataSet::LoadSetBool(int col, bool v)
 {
     Column &c = d->loadColumn(col);
-    c.set(d->rows - 1, convertForField(d->defs[size_t(col)], Value(v)));
+    const size_t r = d->rows - 1;
+    if (c.type == FieldType::Boolean) {
+        c.ints[r] = v ? 1 : 0;
+        c.nulls.set(r, false);
+    } else {
+        c.set(r, convertForField(d->defs[size_t(col)], Value(v)));
+    }
 }
 
 void DataSet::EndLoad()
