@@ -814,10 +814,11 @@ void Connection::Query(const QString &sql, const std::vector<Value> &params, Dat
     Status st(*d->client);
     ITransaction *own = d->tra ? nullptr : startTransaction(st, d->att);
     ITransaction *t = d->tra ? d->tra : own;
+    std::unique_ptr<Prepared> p;
     IResultSet *rs = nullptr;
     bool loading = false;
     try {
-        auto p = d->prepare(st, t, sql, params);
+        p = d->prepare(st, t, sql, params);
         if (!p->returnsCursor() && p->columns.empty())
             fb::raise(isc_random, QStringLiteral("A instrução não retorna registros."));
         unsigned char *buf = p->outBuffer.data();
@@ -853,6 +854,7 @@ void Connection::Query(const QString &sql, const std::vector<Value> &params, Dat
         commitTransaction(st, own);
     } catch (...) {
         releaseQuietly(rs);
+        p.reset();
         rollbackQuietly(*d->client, own);
         if (loading) {
             try {
