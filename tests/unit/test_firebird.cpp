@@ -427,3 +427,19 @@ TEST(FirebirdConnection, CreateAndDropDatabase)
     EXPECT_FALSE(db::canLoadClientLibrary("libnada.so", &why));
     EXPECT_TRUE(why.contains("libnada.so"));
 }
+
+// A connection held by a static object outlives the client library's own
+// clean-up at process exit; closing it then must not crash.
+TEST(FirebirdConnectionDeathTest, ConnectionStillOpenAtProcessExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            static std::unique_ptr<FixtureDb> fixture;
+            fixture = std::make_unique<FixtureDb>();
+            fixture->connection().StartTransaction();
+            fixture->connection().ExecSQL("INSERT INTO VERSAO VALUES (1)");
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -4,6 +4,8 @@
 #include <QLibrary>
 #include <QMutex>
 #include <QStringList>
+#include <atomic>
+#include <cstdlib>
 #include <map>
 #include <memory>
 
@@ -36,7 +38,21 @@ std::map<QString, std::unique_ptr<Loaded>> g_clients;  // failures are not kept:
 
 using MasterFn = Firebird::IMaster *(*)();
 
+// Set by an exit handler registered after the library was loaded, so it runs
+// before the library's own clean-up (handlers run in reverse order).
+std::atomic<bool> g_exiting{false};
+
+void markExiting()
+{
+    g_exiting = true;
+}
+
 } // namespace
+
+bool Client::exiting() const
+{
+    return g_exiting || master->getProcessExiting();
+}
 
 Client *loadClient(const QString &library, QString *error)
 {
@@ -70,6 +86,7 @@ Client *loadClient(const QString &library, QString *error)
     c.sqlcode = reinterpret_cast<Client::SqlCodeFn>(loaded->library.resolve("isc_sqlcode"));
     Client *result = &c;
     g_clients.emplace(name, std::move(loaded));
+    std::atexit(markExiting);
     return result;
 }
 

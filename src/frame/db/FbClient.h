@@ -17,6 +17,10 @@ struct Client {
     using SqlCodeFn = ISC_LONG (*)(const ISC_STATUS *);
     InterpretFn interpret = nullptr;
     SqlCodeFn sqlcode = nullptr;
+
+    // True once the process is exiting: the library shuts itself down then,
+    // so handles still held by static objects must be dropped, not closed.
+    bool exiting() const;
 };
 
 // Code carried by the error of a client library that cannot be loaded: the

@@ -137,8 +137,10 @@ void commitTransaction(Status &st, ITransaction *&tra)
 
 void rollbackQuietly(const Client &client, ITransaction *&tra)
 {
-    if (!tra)
+    if (!tra || client.exiting()) {
+        tra = nullptr;
         return;
+    }
     Status st(client);
     tra->rollback(st.get());
     if (st.failed())
@@ -213,6 +215,8 @@ struct Prepared {
     explicit Prepared(const Client &c) : client(c) {}
     ~Prepared()
     {
+        if (client.exiting())
+            return;
         if (stmt) {
             Status st(client);
             stmt->free(st.get());
@@ -575,6 +579,15 @@ struct Cursor::Impl {
     bool atEnd = false;
 
     void close(bool raiseErrors);
+    void drop()  // forgets every handle without a call into the library
+    {
+        conn = nullptr;
+        hasRow = false;
+        atEnd = true;
+        rs = nullptr;
+        ownTra = nullptr;
+        prepared.reset();
+    }
 };
 
 struct Connection::Impl {
@@ -755,6 +768,15 @@ void Connection::Close()
 {
     if (!d->att)
         return;
+    if (d->client->exiting()) {
+        // A connection that outlives the client library at process exit.
+        for (Cursor::Impl *c : d->cursors)
+            c->drop();
+        d->cursors.clear();
+        d->tra = nullptr;
+        d->att = nullptr;
+        return;
+    }
     d->closeCursors(false);
     rollbackQuietly(*d->client, d->tra);
     Status st(*d->client);
@@ -1072,6 +1094,11 @@ void Cursor::Impl::close(bool raiseErrors)
 {
     if (!conn)
         return;
+    if (client->exiting()) {
+        conn->forget(this);
+        drop();
+        return;
+    }
     Connection::Impl *owner = conn;
     conn = nullptr;
     owner->forget(this);
