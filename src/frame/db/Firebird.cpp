@@ -326,6 +326,20 @@ void describeOutput(Status &st, Prepared &p)
 
 // Binds one parameter; `meta`/`buffer` are the final layout, `orig` the
 // statement's own description (to know where a BLOB is expected).
+// NULL, or a date or time that is no value (an empty date field).
+bool boundAsNull(const Value::Storage &v)
+{
+    if (std::holds_alternative<std::monostate>(v))
+        return true;
+    if (auto d = std::get_if<QDate>(&v))
+        return !d->isValid();
+    if (auto t = std::get_if<QTime>(&v))
+        return !t->isValid();
+    if (auto dt = std::get_if<QDateTime>(&v))
+        return !dt->isValid();
+    return false;
+}
+
 struct ParamSlot {
     unsigned type;
     unsigned length;
@@ -369,7 +383,7 @@ void bindInput(Status &st, IAttachment *att, ITransaction *tra, Prepared &p, con
                     orig->getCharSet(st.get(), i)};
         st.check();
         const Value::Storage &v = params[i].storage();
-        if (std::holds_alternative<std::monostate>(v)) {
+        if (boundAsNull(v)) {
             if (s.type == SQL_NULL) {  // "? IS NULL": any type will do
                 s = {SQL_VARYING, 1, 0, kCharsetWin1252};
             }
@@ -423,7 +437,7 @@ void bindInput(Status &st, IAttachment *att, ITransaction *tra, Prepared &p, con
         const unsigned nullOffset = p.inMeta->getNullOffset(st.get(), i);
         st.check();
         const Value::Storage &v = params[i].storage();
-        if (std::holds_alternative<std::monostate>(v)) {
+        if (boundAsNull(v)) {
             writeAt<short>(buf, nullOffset, -1);
             continue;
         }
