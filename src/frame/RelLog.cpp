@@ -1,5 +1,7 @@
 #include "RelLog.h"
 
+#include "db/DataSet.h"
+
 #include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPageLayout>
@@ -516,4 +518,55 @@ bool ExportRelLogPdf(const RelLogData &data, const QString &path)
         return false;
     }
     return file.commit();
+}
+
+namespace {
+
+QString FieldText(db::DataSet &ds, const char *name)
+{
+    return RightTrimmed(ds.FieldByName(QLatin1String(name)).AsString());
+}
+
+// A picture saved through a graphic field may carry an 8-byte header before
+// the image itself.
+QImage LogoImage(const QByteArray &bytes)
+{
+    QImage image = QImage::fromData(bytes);
+    if (image.isNull() && bytes.size() > 8 && bytes.startsWith(QByteArray("\x01\x00\x00\x01", 4)))
+        image = QImage::fromData(bytes.mid(8));
+    return image;
+}
+
+} // namespace
+
+RelLogData FromDataSets(db::DataSet &log, db::DataSet &cliente, db::DataSet &logo)
+{
+    RelLogData d;
+    if (cliente.Active() && !cliente.IsEmpty()) {
+        d.clnt1 = FieldText(cliente, "CLNT1");
+        d.endere = FieldText(cliente, "ENDERE");
+        d.cgc = FieldText(cliente, "CGC");
+    }
+    if (logo.Active() && !logo.IsEmpty()) {
+        const db::Value v = logo.FieldByName(QStringLiteral("LOGO")).AsValue();
+        if (const auto *bytes = std::get_if<QByteArray>(&v.storage()))
+            d.logo = LogoImage(*bytes);
+    }
+    if (!log.Active())
+        return d;
+
+    const int current = log.RecNo();
+    log.First();
+    while (!log.Eof()) {
+        d.rows.push_back({FieldText(log, "ARQUIVO"), FieldText(log, "REGISTRO"), FieldText(log, "DESCRICAO"),
+                          FieldText(log, "RESOLVER"), FieldText(log, "DATA"), FieldText(log, "HORA")});
+        log.Next();
+    }
+    if (current > 0)
+        log.SetRecNo(current);
+    if (!d.rows.empty()) {
+        d.data = d.rows.front().data;
+        d.hora = d.rows.front().hora;
+    }
+    return d;
 }

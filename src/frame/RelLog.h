@@ -11,6 +11,10 @@
 class QPagedPaintDevice;
 class QPageLayout;
 
+namespace db {
+class DataSet;
+}
+
 // One log entry as the report prints it (texts as the log dataset shows them).
 struct RelLogRow {
     QString arquivo;
@@ -59,3 +63,9 @@ int RenderRelLog(QPagedPaintDevice *device, const RelLogData &data);
 // document was written.
 bool ExportRelLogPdf(const RelLogData &data, const QString &path);
 
+
+// Reads the report's data from the data module's datasets: the log (every
+// row it shows, in its current order; the header takes the first row's date
+// and time), the client record (`CLNT1`, `ENDERE`, `CGC`) and the logo
+// (`LOGO`). The log's current row is kept.
+RelLogData FromDataSets(db::DataSet &log, db::DataSet &cliente, db::DataSet &logo);

@@ -1,5 +1,8 @@
 #include "frame/RelLog.h"
 
+#include "db/DataSet.h"
+
+#include <QBuffer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPageLayout>
@@ -11,20 +14,25 @@
 
 namespace {
 
-// Fonts and painting need a GUI application; no screen is used.
-QGuiApplication *App()
-{
-    static int argc = 1;
-    static char name[] = "test_rellog";
-    static char *argv[] = {name, nullptr};
-    static std::unique_ptr<QGuiApplication> app;
-    if (!app) {
+// Fonts and painting need a GUI application; no screen is used. It is torn
+// down before the program exits.
+class GuiEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
-        app = std::make_unique<QGuiApplication>(argc, argv);
+        m_app = std::make_unique<QGuiApplication>(m_argc, m_argv);
     }
-    return app.get();
-}
+    void TearDown() override { m_app.reset(); }
+
+private:
+    int m_argc = 1;
+    char m_name[12] = "test_rellog";
+    char *m_argv[2] = {m_name, nullptr};
+    std::unique_ptr<QGuiApplication> m_app;
+};
+[[maybe_unused]] const auto *const kGui = ::testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
 RelLogRow Row(const QString &arquivo, const QString &registro, const QString &descricao,
               const QString &resolver = QStringLiteral("Corrija no cadastro."))
@@ -55,11 +63,7 @@ QString RunTool(const QString &tool, const QStringList &args)
 
 class RelLogPdf : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        App();
-        ASSERT_TRUE(m_dir.isValid());
-    }
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
     // Exports and returns the path.
     QString Export(const RelLogData &d, const QString &name = QStringLiteral("log.pdf"))
@@ -283,4 +287,103 @@ TEST_F(RelLogPdf, SetsA4PortraitWithReportMargins)
     EXPECT_EQ(layout.orientation(), QPageLayout::Portrait);
     EXPECT_NEAR(layout.margins(QPageLayout::Millimeter).left(), 6.35, 0.01);
     EXPECT_NEAR(layout.margins(QPageLayout::Millimeter).bottom(), 6.35, 0.01);
+}
+
+namespace {
+
+// The log dataset as the generator defines it.
+void CreateLog(db::DataSet &log)
+{
+    using T = db::FieldType;
+    log.SetFieldDefs({{"STATUS", T::FixedChar, 11},     {"TIPOARQUIVO", T::FixedChar, 50},
+                      {"ARQUIVO", T::FixedChar, 50},    {"REGISTRO", T::Integer},
+                      {"DESCRICAO", T::FixedChar, 5000}, {"RESOLVER", T::FixedChar, 5000},
+                      {"DATA", T::Date},                {"HORA", T::Time}});
+    log.CreateDataSet();
+}
+
+void AddLog(db::DataSet &log, const QString &arquivo, int registro, const QString &descricao, QTime hora)
+{
+    log.Append();
+    log.FieldByName("STATUS").SetValue(QStringLiteral("ERRO"));
+    log.FieldByName("TIPOARQUIVO").SetValue(QStringLiteral("EXECUÇÃO ORÇAMENTÁRIA"));
+    log.FieldByName("ARQUIVO").SetValue(arquivo);
+    log.FieldByName("REGISTRO").SetValue(registro);
+    log.FieldByName("DESCRICAO").SetValue(descricao);
+    log.FieldByName("RESOLVER").SetValue(QStringLiteral("Corrija ") + descricao);
+    log.FieldByName("DATA").SetValue(QDate(2017, 3, 10));
+    log.FieldByName("HORA").SetValue(hora);
+    log.Post();
+}
+
+QByteArray Bmp(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return bytes;
+}
+
+} // namespace
+
+TEST(RelLogFromDataSets, ReadsTheLogAsShownWithClientAndLogo)
+{
+    db::DataSet log(QStringLiteral("CdsLog"));
+    CreateLog(log);
+    AddLog(log, "EMPENHO.REM", 3, "Credor sem CPF.", QTime(9, 15, 0));
+    AddLog(log, "EMPENHO.REM", 8, "Data inválida.", QTime(9, 15, 2));
+    AddLog(log, "CONTRATO.REM", 1, "Sem número.", QTime(9, 16, 0));
+    log.SetFilter(QStringLiteral(" ARQUIVO = 'EMPENHO.REM' "));
+    log.SetFiltered(true);
+    log.SetRecNo(2);
+
+    db::DataSet cliente(QStringLiteral("CdsCliente"));
+    cliente.SetFieldDefs({{"CGC", db::FieldType::FixedChar, 18},
+                          {"CLNT1", db::FieldType::FixedChar, 35},
+                          {"ENDERE", db::FieldType::FixedChar, 30}});
+    cliente.CreateDataSet();
+    cliente.Append();
+    cliente.FieldByName("CGC").SetValue(QStringLiteral("12.345.678/0001-90"));
+    cliente.FieldByName("CLNT1").SetValue(QStringLiteral("PREFEITURA DE TESTE"));
+    cliente.FieldByName("ENDERE").SetValue(QStringLiteral("RUA A, 1"));
+    cliente.Post();
+
+    db::DataSet logo(QStringLiteral("CdsLogo"));
+    logo.SetFieldDefs({{"LOGO", db::FieldType::Blob}});
+    logo.CreateDataSet();
+    logo.Append();
+    // Pictures stored through a graphic field carry an 8-byte header.
+    logo.FieldByName("LOGO").SetValue(QByteArray("\x01\x00\x00\x01\x00\x00\x00\x00", 8) + Bmp(6, 4));
+    logo.Post();
+
+    const RelLogData d = FromDataSets(log, cliente, logo);
+    EXPECT_EQ(d.clnt1, QStringLiteral("PREFEITURA DE TESTE"));   // CHAR blanks dropped
+    EXPECT_EQ(d.endere, QStringLiteral("RUA A, 1"));
+    EXPECT_EQ(d.cgc, QStringLiteral("12.345.678/0001-90"));
+    EXPECT_EQ(d.logo.size(), QSize(6, 4));
+    EXPECT_EQ(d.data, QStringLiteral("10/03/2017"));
+    EXPECT_EQ(d.hora, QStringLiteral("09:15:00"));
+    ASSERT_EQ(d.rows.size(), 2u);   // the filtered log, in its order
+    EXPECT_EQ(d.rows[0].arquivo, QStringLiteral("EMPENHO.REM"));
+    EXPECT_EQ(d.rows[0].registro, QStringLiteral("3"));
+    EXPECT_EQ(d.rows[0].descricao, QStringLiteral("Credor sem CPF."));
+    EXPECT_EQ(d.rows[0].resolver, QStringLiteral("Corrija Credor sem CPF."));
+    EXPECT_EQ(d.rows[1].registro, QStringLiteral("8"));
+    EXPECT_EQ(d.rows[1].hora, QStringLiteral("09:15:02"));
+    EXPECT_EQ(log.RecNo(), 2);      // the grid's row stays where it was
+
+    // A plain picture reads as well; closed client and logo leave the header blank.
+    logo.Edit();
+    logo.FieldByName("LOGO").SetValue(Bmp(3, 5));
+    logo.Post();
+    EXPECT_EQ(FromDataSets(log, cliente, logo).logo.size(), QSize(3, 5));
+    cliente.Close();
+    logo.Close();
+    const RelLogData blank = FromDataSets(log, cliente, logo);
+    EXPECT_TRUE(blank.clnt1.isEmpty());
+    EXPECT_TRUE(blank.logo.isNull());
+    EXPECT_EQ(blank.rows.size(), 2u);
 }
