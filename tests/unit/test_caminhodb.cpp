@@ -395,3 +395,31 @@ TEST_F(Localizacao, SmallHelpers)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Localizacao, StatusConexaoOpensTheDatabaseInTheLocationOfTheCode)
+{
+    const QString glymor = root + "/b/zorv_8/GLYMOR";
+    ASSERT_TRUE(QDir().mkpath(glymor));
+    db::ConnectionParams p;
+    p.database = QDir::toNativeSeparators(glymor + "/TCE_PCASP.FDB");
+    db::Connection::CreateDatabase(p);
+
+    // Local mode: "TD" is read as "TB", the table-definitions folder.
+    writeIni("Ano=2017\nCaminho_Base_Dados={T}{S}b{S}zorv_8{S}\nDLL=  \n");
+    EXPECT_TRUE(StatusConexao("TCE_PCASP.FDB", "TD"));
+    EXPECT_TRUE(StatusConexao("TCE_PCASP.FDB", "TB"));
+    EXPECT_FALSE(StatusConexao("FALTA.FDB", "TD"));
+    EXPECT_FALSE(StatusConexao("TCE_PCASP.FDB", "B"));
+
+    // A client library that does not load, a server that does not answer.
+    writeIni("Ano=2017\nCaminho_Base_Dados={T}{S}b{S}zorv_8{S}\nDLL=nao_existe_fbclient\n");
+    EXPECT_FALSE(StatusConexao("TCE_PCASP.FDB", "TD"));
+    writeIni("Ano=2017\nServidor=127.0.0.1/1\nCaminho_Base_Dados={T}{S}b{S}zorv_8{S}\n");
+    EXPECT_FALSE(StatusConexao("TCE_PCASP.FDB", "TD"));
+
+    db::Connection::DropDatabase(p);
+}
+
+} // namespace
