@@ -3,6 +3,7 @@
 #include "Debugger.h"
 #include "MessageSeam.h"
 #include "db/Exceptions.h"
+#include "db/Firebird.h"
 
 #include <QHash>
 
@@ -13,6 +14,10 @@ const QString kEstrutura = QStringLiteral("ERRO DE ESTRUTURA");
 const QString kAtualize = QStringLiteral("Atualize a estrutura dos arquivos!!!");
 const QString kComoAtualizar = QStringLiteral(
     "Como: \"Módulo Principal\"- Menu \"Utilitarios\"-\"Atualização da Base de Dados\" !!!");
+
+// Status codes of an attachment that the server has shut down or lost.
+constexpr intptr_t kConnectionShutdown = 335544856;
+constexpr intptr_t kConnectionLost = 335544741;
 
 MainConnectionReconnector &reconnector()
 {
@@ -278,7 +283,8 @@ void datasetError(const QString &msg)
 
 // Errors of the database client and everything else, recognised by the texts
 // of the database server.
-void driverError(const QString &msg)
+// True when it reopened the main connection.
+bool driverError(const QString &msg)
 {
     const QString up = upperAscii(msg);
     // The name follows the match on the next line.
@@ -293,9 +299,11 @@ void driverError(const QString &msg)
         columnNotFound(nextLine(up.indexOf(QLatin1String("UNKNOWN")) + 8, 19999));
     } else if (up.contains(QLatin1String("UNABLE TO COMPLETE"))) {
         connectionFailure(msg);
+        return true;
     } else {
         info(QStringLiteral("O seguinte erro ocorreu...\rErro:") + msg);
     }
+    return false;
 }
 
 } // namespace
@@ -313,9 +321,11 @@ void AppException(const std::exception &E)
     if (const auto *ib = dynamic_cast<const EIBInterBaseError *>(&E)) {
         // The database layer raises this class for every failure, the server's
         // own texts included: a code outside the table is read by its text.
-        if (!TrataErroIB(*ib))
-            driverError(msg);
-        else if (upperAscii(msg).contains(QLatin1String("UNABLE TO COMPLETE")))
+        const bool reconnected = !TrataErroIB(*ib) && driverError(msg);
+        // A lost attachment stays lost until the connection is reopened.
+        if (!reconnected
+            && (upperAscii(msg).contains(QLatin1String("UNABLE TO COMPLETE")) || ib->hasCode(kConnectionShutdown)
+                || ib->hasCode(kConnectionLost)))
             reconnect();
     } else if (dynamic_cast<const EDatabaseError *>(&E)) {
         datasetError(msg);
@@ -331,4 +341,12 @@ void AppException(const std::exception &E)
     } else {
         driverError(msg);
     }
+}
+
+MainConnectionReconnector ReconnectorFor(db::Connection &connection)
+{
+    return [&connection] {
+        connection.Close();
+        connection.Open();
+    };
 }

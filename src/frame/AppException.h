@@ -7,6 +7,10 @@
 #include <exception>
 #include <functional>
 
+namespace db {
+class Connection;
+}
+
 void AppException(const std::exception &E);
 
 // Reopens the main database connection (close, then open: the connection
@@ -14,3 +18,6 @@ void AppException(const std::exception &E);
 // lost connection only shows its message. Returns the previous one.
 using MainConnectionReconnector = std::function<void()>;
 MainConnectionReconnector SetMainConnectionReconnector(MainConnectionReconnector reconnector);
+
+// The reconnector of a connection: close (a lost attachment is dropped), then open.
+MainConnectionReconnector ReconnectorFor(db::Connection &connection);

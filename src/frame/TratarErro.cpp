@@ -1,10 +1,15 @@
 #include "TratarErro.h"
 #include "AppTermination.h"
 #include "MessageSeam.h"
+#include "IniFile.h"
+#include "Localizacao.h"
 #include "db/Exceptions.h"
+#include "db/Firebird.h"
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -39,17 +44,55 @@ QString RETORNA(const QString &Msg, int i)
     return QStringLiteral("\n") + (q < 0 ? Msg.mid(i) : Msg.mid(i, q - i + 1));
 }
 
-// First row of `sql` on a connection of its own to the year's product
-// database, the named columns as text; nothing when there is no row. Raises
-// on any failure; the connection is closed before returning.
-std::optional<QStringList> firstRow(const QString &sql, const QStringList &columns);
+// A connection of its own to the year's product database, the same file as
+// the main connection; closed when it goes.
+class ProductDb {
+public:
+    ProductDb()
+    {
+        const TIniFile ini(ZorvIniFile());
+        const QString ano = ini.ReadString(QStringLiteral("ZORV"), QStringLiteral("Ano"), QString());
+        const QString dll = ini.ReadString(QStringLiteral("ZORV"), QStringLiteral("DLL"), QString());
+        db::ConnectionParams p;
+        p.database = CaminhoDB(QStringLiteral("B")) + QStringLiteral("ZORV") + ano + QStringLiteral(".FDB");
+        p.clientLibrary = VendorLibrary(dll);
+        m_conn.SetParams(p);
+        m_conn.Open();
+    }
+
+    // The named columns of the first row as text; nothing when there is no row.
+    std::optional<QStringList> firstRow(const QString &sql, const QStringList &columns)
+    {
+        std::unique_ptr<db::Cursor> cur = m_conn.OpenCursor(sql);
+        std::vector<int> index;
+        for (const QString &c : columns) {
+            const auto &defs = cur->Fields();
+            const auto it = std::find_if(defs.begin(), defs.end(),
+                                         [&](const db::FieldDef &d) { return d.name.compare(c, Qt::CaseInsensitive) == 0; });
+            if (it == defs.end())
+                throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(c));
+            index.push_back(int(it - defs.begin()));
+        }
+        if (!cur->Fetch())
+            return std::nullopt;
+        QStringList values;
+        for (int i : index)
+            values << cur->Get(i).toString();
+        cur->Close();
+        return values;
+    }
+
+private:
+    db::Connection m_conn;
+};
 
 bool receitaDetalhe(const QString &Msg)
 {
     const QString sql = QStringLiteral("SELECT A.* FROM CONFIG_ZORV A WHERE A.modulo = 'CONTAS' AND A.parametro = '%1' ");
     try {
-        const auto receita = firstRow(sql.arg(QLatin1String("RECEITA_DETALHE")), {QStringLiteral("VALOR")});
-        const auto desconto = firstRow(sql.arg(QLatin1String("CTA_PAG_DESCO")), {QStringLiteral("VALOR")});
+        ProductDb base;
+        const auto receita = base.firstRow(sql.arg(QLatin1String("RECEITA_DETALHE")), {QStringLiteral("VALOR")});
+        const auto desconto = base.firstRow(sql.arg(QLatin1String("CTA_PAG_DESCO")), {QStringLiteral("VALOR")});
         if (!receita || !desconto)
             return false;
         if (receita->at(0).trimmed() != QLatin1String("N") && desconto->at(0).trimmed() != QLatin1String("N"))
@@ -73,8 +116,8 @@ bool bancoBloqueado(const QString &Msg)
 {
     std::optional<QStringList> row;
     try {
-        row = firstRow(QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"),
-                       {QStringLiteral("BLOQBANCO"), QStringLiteral("BLOQNOME"), QStringLiteral("BLOQMSG")});
+        row = ProductDb().firstRow(QStringLiteral("SELECT BLOQBANCO, BLOQNOME, BLOQMSG FROM CADCLI"),
+                                   {QStringLiteral("BLOQBANCO"), QStringLiteral("BLOQNOME"), QStringLiteral("BLOQMSG")});
     } catch (const std::exception &) {
         return false;
     }
@@ -154,10 +197,3 @@ bool Tratar_Erro(const QString &Msg)
         erro(QStringLiteral("Ocorreram Problemas...\r") + Msg);
     return true;
 }
-
-namespace {
-std::optional<QStringList> firstRow(const QString &, const QStringList &)
-{
-    throw Exception(QStringLiteral("Conexão indisponível"));
-}
-} // namespace

@@ -4,6 +4,8 @@
 #include "frame/ExceptionHook.h"
 #include "frame/MessageSeam.h"
 #include "db/Exceptions.h"
+#include "db/Firebird.h"
+#include "support/FixtureDb.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -345,4 +347,56 @@ TEST_F(AppExceptionTest, InstalledHookTurnsEscapedExceptionsIntoMessages)
     SetExceptionHook(old);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QString("Este registro foi excluído por outro usuário!!"));
+}
+
+// Real failures of a fixture database.
+class AppExceptionDbTest : public AppExceptionTest {
+protected:
+    testsupport::FixtureDb fixture;
+
+    // Runs the query and hands its failure to the handler.
+    void fail(db::Connection &c, const QString &sql)
+    {
+        try {
+            c.OpenCursor(sql)->Fetch();
+        } catch (const std::exception &e) {
+            AppException(e);
+            return;
+        }
+        ADD_FAILURE() << "no error from " << sql.toStdString();
+    }
+};
+
+TEST_F(AppExceptionDbTest, MissingTableAndColumnShowTheStructuralMessages)
+{
+    fail(fixture.connection(), "SELECT * FROM CONPLA_TCE_2099");
+    fail(fixture.connection(), "SELECT CGC, CODIGO_TCE FROM CADCLI");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].caption, E);
+    EXPECT_EQ(boxes[0].text, tableNotFound("CONPLA_TCE_2099"));
+    EXPECT_EQ(boxes[1].caption, E);
+    EXPECT_EQ(boxes[1].text, columnNotFound("CODIGO_TCE"));
+}
+
+TEST_F(AppExceptionDbTest, DroppedConnectionIsReopened)
+{
+    db::Connection conexao;
+    int located = 0;
+    conexao.BeforeConnect = [&](db::Connection &c) {
+        ++located;
+        c.SetParams(fixture.params());
+    };
+    SetMainConnectionReconnector(ReconnectorFor(conexao));
+    conexao.OpenCursor("SELECT 1 FROM RDB$DATABASE")->Fetch();
+
+    // The server drops the attachment (as an administrator or a restart does).
+    fixture.connection().ExecSQL("DELETE FROM MON$ATTACHMENTS WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION");
+    fail(conexao, "SELECT CGC FROM CADCLI");
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, A);
+    EXPECT_TRUE(boxes[0].text.startsWith("O seguinte erro ocorreu...\rErro:connection shutdown"))
+        << boxes[0].text.toStdString();
+    EXPECT_EQ(located, 2);
+    EXPECT_NO_THROW(conexao.OpenCursor("SELECT CGC FROM CADCLI")->Fetch());
 }

@@ -1,7 +1,11 @@
 #include "frame/AppTermination.h"
 #include "frame/MessageSeam.h"
+#include "frame/Localizacao.h"
 #include "frame/TratarErro.h"
+#include "support/FixtureDb.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -122,6 +126,8 @@ TEST_F(TratarErroTest, SeveralCausesShowSeveralBoxesAndDeadlockEndsTheProgram)
 // unexplained: the generic box shows the text, even after another cause.
 TEST_F(TratarErroTest, UnreadableDatabaseLeavesLockAndDetailCausesUnmatched)
 {
+    QTemporaryDir empty; // no product INI: the database is not found
+    SetProgramDir(empty.path());
     const QString lock = QString::fromUtf8("exception 3\nOperação não permitida, banco de dados bloqueado!");
     EXPECT_TRUE(Tratar_Erro(lock));
     EXPECT_EQ(boxes, (std::vector<Box>{erro(kProblemas + lock)}));
@@ -139,4 +145,99 @@ TEST_F(TratarErroTest, UnreadableDatabaseLeavesLockAndDetailCausesUnmatched)
                                            "table \"DESCON_DETALHE\" (_RECEIT_DESCON_DETALHE _DESCSUB _SUBORD)");
     Tratar_Erro(detalhe);
     EXPECT_EQ(boxes, (std::vector<Box>{erro(kProblemas + detalhe)}));
+    SetProgramDir(QString());
+}
+
+// The product database found through the product INI of the program folder,
+// as the main connection finds it.
+class TratarErroDbTest : public TratarErroTest {
+protected:
+    void SetUp() override
+    {
+        TratarErroTest::SetUp();
+        ASSERT_TRUE(m_base.isValid());
+        // <base>/ARQ2017/ZORV2017.FDB is the fixture database.
+        ASSERT_TRUE(QFile::link(fixture.folder(), m_base.filePath("ARQ2017")));
+        QFile ini(m_base.filePath("ZORV.INI"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[ZORV]\r\nAno=2017\r\nCaminho_Base_Dados=" + QFile::encodeName(m_base.path()) + "/\r\n");
+        ini.close();
+        SetProgramDir(m_base.path());
+    }
+    void TearDown() override
+    {
+        SetProgramDir(QString());
+        TratarErroTest::TearDown();
+    }
+
+    testsupport::FixtureDb fixture{{"frame.sql", "tratar_erro.sql"}, "ZORV2017.FDB"};
+
+private:
+    QTemporaryDir m_base;
+};
+
+TEST_F(TratarErroDbTest, DiscountDetailViolationFollowsTheConfiguration)
+{
+    const QString msg = QStringLiteral(
+        "violation of PRIMARY or UNIQUE KEY constraint \"UNQ1_DESCON_DETALHE\" on table \"DESCON_DETALHE\"\n"
+        "Problematic key value is (\"ID_RECEIT_DESCON_DETALHE\" = 5, \"ID_DESCSUB\" = 1, \"ID_SUBORD\" = 2)");
+    const Box detalhe{QStringLiteral("Atenção"), MsgIcon::Warning,
+                      QStringLiteral("Violação de Chave Única de Detalhamento ao inserir descontos de pagamento!\r\r"
+                                     "Conforme parametrizado, o sistema está controlando o saldo financeiro do "
+                                     "desconto pelo Detalhamento da Ficha de Receita. \r\rVerifique se existe "
+                                     "Detalhamento da Conta Corrente igual o Detalhamento da Ficha de Receita. \r\r"
+                                     "OBS: Esta verificação ocorre independente do Detalhamento da Conta Corrente "
+                                     "possuir data de encerramento. \r\rDescrição do problema: \r")
+                          + msg};
+    const struct {
+        const char *name;
+        const char *receita; // nullptr: no row
+        const char *desconto;
+        std::vector<Box> expected;
+    } cases[] = {
+        {"receita N", "N", "S", {detalhe}},
+        {"desconto N, blanks trimmed", "S", " N ", {detalhe}},
+        {"neither N", "S", "n", {erro(kProblemas + msg)}},
+        {"missing row", "N", nullptr, {erro(kProblemas + msg)}},
+    };
+    for (const auto &c : cases) {
+        fixture.runScript("DELETE FROM CONFIG_ZORV;");
+        const QString insert = "INSERT INTO CONFIG_ZORV (MODULO, PARAMETRO, VALOR) VALUES ('CONTAS', ?, ?)";
+        fixture.connection().ExecSQL(insert, {QStringLiteral("RECEITA_DETALHE"), QString::fromUtf8(c.receita)});
+        if (c.desconto)
+            fixture.connection().ExecSQL(insert, {QStringLiteral("CTA_PAG_DESCO"), QString::fromUtf8(c.desconto)});
+        boxes.clear();
+        Tratar_Erro(msg);
+        EXPECT_EQ(boxes, c.expected) << c.name;
+    }
+}
+
+TEST_F(TratarErroDbTest, LockedDatabaseNamesWhoLockedIt)
+{
+    const QString msg = QString::fromUtf8("exception 7\nE_BLOQUEIO\nOperação não permitida, banco de dados bloqueado!");
+    const struct {
+        const char *name;
+        const char *script;
+        std::vector<Box> expected;
+    } cases[] = {
+        {"locked",
+         "INSERT INTO CADCLI (CGC, BLOQBANCO, BLOQNOME, BLOQMSG) VALUES ('1', 'S', 'MARIA', 'Fechamento do mês');",
+         {erro(QString::fromUtf8("Atenção!!! \r\rOperação não permitida, banco de dados bloqueado para manutenção!\r\r"
+                                 "A Operação será cancelada.\r\rUsuário responsável pelo bloqueio: MARIA\r"
+                                 "Mensagem do usuário: Fechamento do mês\r\rErro:")
+               + msg)}},
+        {"not locked", "INSERT INTO CADCLI (CGC, BLOQBANCO) VALUES ('1', 'N');", {erro(msg)}},
+        {"no client record", "", {erro(msg)}},
+    };
+    for (const auto &c : cases) {
+        fixture.runScript(QStringLiteral("DELETE FROM CADCLI;") + QString::fromUtf8(c.script));
+        boxes.clear();
+        Tratar_Erro(msg);
+        EXPECT_EQ(boxes, c.expected) << c.name;
+    }
+
+    // The other lock text, in any letter case.
+    boxes.clear();
+    Tratar_Erro(QString::fromUtf8("Falha catastrófica"));
+    EXPECT_EQ(boxes, (std::vector<Box>{erro(QString::fromUtf8("Falha catastrófica"))}));
 }
