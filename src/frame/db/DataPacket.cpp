@@ -1,0 +1,689 @@
+#include "db/DataPacket.h"
+#include "db/Exceptions.h"
+#include "db/ValueText.h"
+#include "db/Win1252.h"
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace db {
+namespace {
+
+// ------------------------------------------------------------------ writing
+
+void appendCodePoint(QByteArray &out, char32_t cp)
+{
+    switch (cp) {
+    case '&': out.append("&amp;"); return;
+    case '<': out.append("&lt;"); return;
+    case '>': out.append("&gt;"); return;
+    case '"': out.append("&quot;"); return;
+    case '\'': out.append("&apos;"); return;
+    }
+    if (cp < 0x20) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "&#%03u;", unsigned(cp));
+        out.append(buf);
+        return;
+    }
+    if (cp < 0x10000 && win1252::canEncode(QChar(char16_t(cp)))) {
+        out.append(win1252::encode(QString(QChar(char16_t(cp)))));
+        return;
+    }
+    // Outside the code page: a character reference keeps it.
+    out.append("&#");
+    out.append(QByteArray::number(uint(cp)));
+    out.append(';');
+}
+
+void appendEscaped(QByteArray &out, const QString &s)
+{
+    const qsizetype n = s.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = s.at(i).unicode();
+        if (c >= 0x20 && c < 0x7F && c != '&' && c != '<' && c != '>' && c != '"' && c != '\'') {
+            out.append(char(c));
+            continue;
+        }
+        char32_t cp = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
+            cp = QChar::surrogateToUcs4(c, s.at(i + 1).unicode());
+            ++i;
+        }
+        appendCodePoint(out, cp);
+    }
+}
+
+void appendAttr(QByteArray &out, const char *name, const QString &value)
+{
+    out.append(' ');
+    out.append(name);
+    out.append("=\"");
+    appendEscaped(out, value);
+    out.append('"');
+}
+
+QString twoDigits(int v) { return QString::number(v).rightJustified(2, QChar('0')); }
+
+QString packetDate(QDate d)
+{
+    return QString::number(d.year()).rightJustified(4, QChar('0')) + twoDigits(d.month()) + twoDigits(d.day());
+}
+
+QString packetTime(QTime t)
+{
+    return twoDigits(t.hour()) + QChar(':') + twoDigits(t.minute()) + QChar(':') + twoDigits(t.second())
+        + QString::number(t.msec()).rightJustified(3, QChar('0'));
+}
+
+QString trimRight(const QString &s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s.at(n - 1) == QChar(' '))
+        --n;
+    return s.left(n);
+}
+
+// Text of one non-null value in a ROW attribute.
+QString packetValue(const FieldDef &def, const Value &v)
+{
+    const Value::Storage &s = v.storage();
+    switch (def.type) {
+    case FieldType::FixedChar: return trimRight(v.toString());
+    case FieldType::String:
+    case FieldType::Memo: return v.toString();
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: return QString::number(v.toInt64());
+    case FieldType::BCD: return v.toDecimal(def.scale).toString(QChar('.'));
+    case FieldType::Float: return text::formatDouble(v.toDouble(), QChar('.'));
+    case FieldType::Boolean: return std::get<bool>(s) ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+    case FieldType::Date: return packetDate(v.toDate());
+    case FieldType::Time: return packetTime(std::get<QTime>(s));
+    case FieldType::DateTime: {
+        const QDateTime dt = v.toDateTime();
+        return packetDate(dt.date()) + QChar('T') + packetTime(dt.time());
+    }
+    case FieldType::Blob: return QString::fromLatin1(std::get<QByteArray>(s).toBase64());
+    }
+    return v.toString();
+}
+
+// Declared width of a text field; a field without a size gets its longest value.
+int textWidth(const DataSet &ds, int col)
+{
+    const FieldDef &f = ds.FieldDefs()[size_t(col)];
+    if (f.size > 0)
+        return f.size;
+    qsizetype w = 1;
+    for (int r = 0; r < ds.StorageRowCount(); ++r)
+        w = std::max(w, ds.StorageValue(r, col).toString().size());
+    return int(w);
+}
+
+void appendFieldDef(QByteArray &out, const FieldDef &f, int textWidth)
+{
+    out.append("<FIELD");
+    appendAttr(out, "attrname", f.name);
+    const char *type = "string";
+    const char *subtype = nullptr;
+    bool width = false;
+    bool decimals = false;
+    switch (f.type) {
+    case FieldType::String: width = true; break;
+    case FieldType::FixedChar: subtype = "FixedChar"; width = true; break;
+    case FieldType::SmallInt: type = "i2"; break;
+    case FieldType::Integer: type = "i4"; break;
+    case FieldType::BigInt: type = "i8"; break;
+    case FieldType::BCD: type = "fixed"; decimals = true; width = f.size > 0; break;
+    case FieldType::Float: type = "r8"; break;
+    case FieldType::Date: type = "date"; break;
+    case FieldType::Time: type = "time"; break;
+    case FieldType::DateTime: type = "dateTime"; break;
+    case FieldType::Boolean: type = "boolean"; break;
+    case FieldType::Memo: type = "bin.hex"; subtype = "Text"; break;
+    case FieldType::Blob: type = "bin.hex"; subtype = "Binary"; break;
+    }
+    appendAttr(out, "fieldtype", QString::fromLatin1(type));
+    if (f.required)
+        appendAttr(out, "required", QStringLiteral("true"));
+    if (decimals)
+        appendAttr(out, "DECIMALS", QString::number(f.scale));
+    if (subtype)
+        appendAttr(out, "SUBTYPE", QString::fromLatin1(subtype));
+    if (width)
+        appendAttr(out, "WIDTH", QString::number(f.type == FieldType::BCD ? f.size : textWidth));
+    out.append("/>\r\n");
+}
+
+// ------------------------------------------------------------------ reading
+
+[[noreturn]] void malformed(const QString &why)
+{
+    throw EDatabaseError(QStringLiteral("Pacote de dados XML inválido: %1").arg(why));
+}
+
+QString decodeBytes(const QByteArray &xml)
+{
+    if (xml.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(xml.constData() + 3, xml.size() - 3);
+    if (xml.startsWith("\xFF\xFE") || xml.startsWith("\xFE\xFF")) {
+        QStringDecoder dec(QStringConverter::Utf16);
+        return dec(xml);
+    }
+    if (xml.startsWith("<?xml")) {
+        const qsizetype end = xml.indexOf("?>");
+        const QByteArray decl = xml.left(end < 0 ? 200 : end).toLower();
+        const qsizetype e = decl.indexOf("encoding");
+        if (e >= 0) {
+            qsizetype q = e + 8;
+            while (q < decl.size() && (decl[q] == ' ' || decl[q] == '='))
+                ++q;
+            if (q < decl.size() && (decl[q] == '"' || decl[q] == '\'')) {
+                const char quote = decl[q];
+                const qsizetype close = decl.indexOf(quote, q + 1);
+                const QByteArray enc = decl.mid(q + 1, close < 0 ? -1 : close - q - 1).trimmed();
+                if (enc == "utf-8" || enc == "utf8")
+                    return QString::fromUtf8(xml);
+            }
+        }
+    }
+    return win1252::decode(xml);
+}
+
+struct Tag {
+    QString name;
+    QList<std::pair<QString, QString>> attrs;
+    bool selfClosing = false;
+};
+
+class Scanner {
+public:
+    explicit Scanner(const QString &s) : m_s(s) {}
+
+    // Next tag; false at the end. End tags come back with a leading '/'.
+    bool next(Tag &tag)
+    {
+        const qsizetype n = m_s.size();
+        for (;;) {
+            const qsizetype lt = m_s.indexOf(QChar('<'), m_pos);
+            if (lt < 0) {
+                m_pos = n;
+                return false;
+            }
+            m_pos = lt;
+            if (startsWith(u"<?")) {
+                skipPast(u"?>");
+                continue;
+            }
+            if (startsWith(u"<!--")) {
+                skipPast(u"-->");
+                continue;
+            }
+            if (startsWith(u"<![CDATA[")) {
+                skipPast(u"]]>");
+                continue;
+            }
+            if (startsWith(u"<!")) {
+                skipPast(u">");
+                continue;
+            }
+            break;
+        }
+        ++m_pos;  // '<'
+        tag = Tag();
+        const bool end = m_pos < n && m_s.at(m_pos) == QChar('/');
+        if (end)
+            ++m_pos;
+        tag.name = readName().toUpper();
+        if (tag.name.isEmpty())
+            fail(QStringLiteral("marca sem nome"));
+        if (end)
+            tag.name.prepend(QChar('/'));
+        for (;;) {
+            skipSpace();
+            if (m_pos >= n)
+                fail(QStringLiteral("marca <%1> não terminada").arg(tag.name));
+            const QChar c = m_s.at(m_pos);
+            if (c == QChar('>')) {
+                ++m_pos;
+                return true;
+            }
+            if (c == QChar('/') && m_pos + 1 < n && m_s.at(m_pos + 1) == QChar('>')) {
+                m_pos += 2;
+                tag.selfClosing = true;
+                return true;
+            }
+            if (end)
+                fail(QStringLiteral("marca </%1> malformada").arg(tag.name.mid(1)));
+            const QString attr = readName();
+            if (attr.isEmpty())
+                fail(QStringLiteral("caractere inesperado \"%1\" na marca <%2>").arg(c).arg(tag.name));
+            skipSpace();
+            if (m_pos >= n || m_s.at(m_pos) != QChar('='))
+                fail(QStringLiteral("atributo %1 sem valor na marca <%2>").arg(attr, tag.name));
+            ++m_pos;
+            skipSpace();
+            if (m_pos >= n || (m_s.at(m_pos) != QChar('"') && m_s.at(m_pos) != QChar('\'')))
+                fail(QStringLiteral("valor do atributo %1 sem aspas").arg(attr));
+            const QChar quote = m_s.at(m_pos++);
+            const qsizetype close = m_s.indexOf(quote, m_pos);
+            if (close < 0)
+                fail(QStringLiteral("valor do atributo %1 não terminado").arg(attr));
+            tag.attrs.append({attr, unescape(QStringView(m_s).mid(m_pos, close - m_pos))});
+            m_pos = close + 1;
+        }
+    }
+
+    [[noreturn]] void fail(const QString &why) const
+    {
+        const qsizetype line = m_s.left(m_pos).count(QChar('\n')) + 1;
+        malformed(QStringLiteral("%1 (linha %2)").arg(why).arg(line));
+    }
+
+private:
+    bool startsWith(const char16_t *lit) const { return QStringView(m_s).mid(m_pos).startsWith(QStringView(lit)); }
+
+    void skipPast(const char16_t *lit)
+    {
+        const qsizetype e = m_s.indexOf(QStringView(lit), m_pos);
+        if (e < 0)
+            fail(QStringLiteral("marca não terminada"));
+        m_pos = e + QStringView(lit).size();
+    }
+
+    void skipSpace()
+    {
+        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace())
+            ++m_pos;
+    }
+
+    QString readName()
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_s.size()) {
+            const QChar c = m_s.at(m_pos);
+            if (c.isLetterOrNumber() || c == QChar('_') || c == QChar('.') || c == QChar('-') || c == QChar(':'))
+                ++m_pos;
+            else
+                break;
+        }
+        return m_s.mid(start, m_pos - start);
+    }
+
+    QString unescape(QStringView v) const
+    {
+        if (!v.contains(QChar('&')))
+            return v.toString();
+        QString out;
+        out.reserve(v.size());
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            const QChar c = v[i];
+            if (c != QChar('&')) {
+                out.append(c);
+                continue;
+            }
+            const qsizetype semi = v.indexOf(QChar(';'), i + 1);
+            if (semi < 0 || semi - i > 12) {
+                out.append(c);  // a bare '&': kept as written
+                continue;
+            }
+            const QStringView ent = v.mid(i + 1, semi - i - 1);
+            char32_t cp = 0;
+            bool ok = true;
+            if (ent == u"amp") cp = '&';
+            else if (ent == u"lt") cp = '<';
+            else if (ent == u"gt") cp = '>';
+            else if (ent == u"quot") cp = '"';
+            else if (ent == u"apos") cp = '\'';
+            else if (ent.startsWith(u"#x") || ent.startsWith(u"#X")) cp = char32_t(ent.mid(2).toUInt(&ok, 16));
+            else if (ent.startsWith(u"#")) cp = char32_t(ent.mid(1).toUInt(&ok, 10));
+            else ok = false;
+            if (!ok || cp > 0x10FFFF) {
+                out.append(c);
+                continue;
+            }
+            if (cp >= 0x10000) {
+                out.append(QChar(QChar::highSurrogate(cp)));
+                out.append(QChar(QChar::lowSurrogate(cp)));
+            } else {
+                out.append(QChar(char16_t(cp)));
+            }
+            i = semi;
+        }
+        return out;
+    }
+
+    const QString &m_s;
+    qsizetype m_pos = 0;
+};
+
+QString attrValue(const Tag &t, const char *name, bool *present = nullptr)
+{
+    for (const auto &[k, v] : t.attrs) {
+        if (k.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
+            if (present)
+                *present = true;
+            return v;
+        }
+    }
+    if (present)
+        *present = false;
+    return QString();
+}
+
+// Field definition of a FIELD element; false for kinds the dataset cannot hold.
+bool fieldDefOf(const Tag &t, FieldDef &f)
+{
+    f = FieldDef();
+    f.name = attrValue(t, "attrname");
+    if (f.name.isEmpty())
+        f.name = attrValue(t, "fieldname");
+    if (f.name.isEmpty())
+        malformed(QStringLiteral("campo sem nome (attrname)"));
+    const QString type = attrValue(t, "fieldtype").toLower();
+    const QString subtype = attrValue(t, "SUBTYPE").toLower();
+    const int width = attrValue(t, "WIDTH").toInt();
+    f.required = attrValue(t, "required").compare(QLatin1String("true"), Qt::CaseInsensitive) == 0;
+    if (type == u"string" || type == u"string.uni" || type.isEmpty()) {
+        f.type = subtype.startsWith(u"fixed") ? FieldType::FixedChar : FieldType::String;
+        f.size = width;
+    } else if (type == u"i1" || type == u"ui1" || type == u"i2") {
+        f.type = FieldType::SmallInt;
+    } else if (type == u"ui2" || type == u"i4") {
+        f.type = FieldType::Integer;
+    } else if (type == u"ui4" || type == u"i8") {
+        f.type = FieldType::BigInt;
+    } else if (type == u"r8" || type == u"r4") {
+        f.type = FieldType::Float;
+    } else if (type == u"fixed" || type == u"fixedfmt") {
+        f.type = FieldType::BCD;
+        f.scale = std::clamp(attrValue(t, "DECIMALS").toInt(), 0, 18);
+        f.size = width;
+    } else if (type == u"boolean") {
+        f.type = FieldType::Boolean;
+    } else if (type == u"date") {
+        f.type = FieldType::Date;
+    } else if (type == u"time") {
+        f.type = FieldType::Time;
+    } else if (type == u"datetime" || type == u"sqldatetime") {
+        f.type = FieldType::DateTime;
+    } else if (type == u"bin.hex") {
+        f.type = (subtype.contains(u"text") || subtype.contains(u"memo")) ? FieldType::Memo : FieldType::Blob;
+    } else if (type == u"nested") {
+        return false;
+    } else {
+        f.type = FieldType::String;
+        f.size = width;
+    }
+    return true;
+}
+
+bool parsePacketDate(QStringView s, QDate &d)
+{
+    if (s.size() == 8) {
+        bool ok = false;
+        const int y = s.left(4).toInt(&ok);
+        if (ok) {
+            const int m = s.mid(4, 2).toInt(&ok);
+            if (ok) {
+                const int day = s.mid(6, 2).toInt(&ok);
+                d = QDate(y, m, day);
+                return ok && d.isValid();
+            }
+        }
+        return false;
+    }
+    return text::parseDate(s, d);
+}
+
+bool parsePacketTime(QStringView s, QTime &t)
+{
+    // HH:MM:SSmmm, also HH:MM:SS and HH:MM:SS.mmm
+    if (s.size() == 11 && s[2] == u':' && s[5] == u':') {
+        bool ok1 = false, ok2 = false, ok3 = false, ok4 = false;
+        t = QTime(s.left(2).toInt(&ok1), s.mid(3, 2).toInt(&ok2), s.mid(6, 2).toInt(&ok3), s.mid(8, 3).toInt(&ok4));
+        return ok1 && ok2 && ok3 && ok4 && t.isValid();
+    }
+    return text::parseTime(s, t);
+}
+
+Value readValue(const FieldDef &f, const QString &s)
+{
+    auto bad = [&]() -> EDatabaseError {
+        return EDatabaseError(QStringLiteral("Pacote de dados XML inválido: valor \"%1\" do campo %2").arg(s, f.name));
+    };
+    if (f.type != FieldType::String && f.type != FieldType::FixedChar && f.type != FieldType::Memo
+        && s.trimmed().isEmpty())
+        return Value();
+    switch (f.type) {
+    case FieldType::String:
+    case FieldType::FixedChar:
+    case FieldType::Memo: return Value(s);
+    case FieldType::SmallInt:
+    case FieldType::Integer:
+    case FieldType::BigInt: {
+        int64_t v = 0;
+        if (!text::parseInt64(s, v))
+            throw bad();
+        return Value(v);
+    }
+    case FieldType::Float: {
+        double v = 0;
+        if (!text::parseDouble(s, v))
+            throw bad();
+        return Value(v);
+    }
+    case FieldType::BCD:
+        try {
+            return Value(Decimal::parse(s, f.scale));
+        } catch (const EConvertError &) {
+            throw bad();
+        }
+    case FieldType::Boolean: {
+        bool b = false;
+        if (!text::parseBool(s, b))
+            throw bad();
+        return Value(b);
+    }
+    case FieldType::Date: {
+        QDate d;
+        if (!parsePacketDate(QStringView(s).trimmed(), d))
+            throw bad();
+        return Value(d);
+    }
+    case FieldType::Time: {
+        QTime t;
+        if (!parsePacketTime(QStringView(s).trimmed(), t))
+            throw bad();
+        return Value(t);
+    }
+    case FieldType::DateTime: {
+        const QStringView v = QStringView(s).trimmed();
+        qsizetype sep = v.indexOf(u'T');
+        if (sep < 0)
+            sep = v.indexOf(u' ');
+        QDate d;
+        QTime t(0, 0);
+        if (sep < 0 ? !parsePacketDate(v, d) : (!parsePacketDate(v.left(sep), d) || !parsePacketTime(v.mid(sep + 1), t)))
+            throw bad();
+        return Value(QDateTime(d, t, Qt::UTC));
+    }
+    case FieldType::Blob: {
+        const auto r = QByteArray::fromBase64Encoding(s.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        return Value(r ? *r : win1252::encode(s));
+    }
+    }
+    return Value(s);
+}
+
+struct Packet {
+    std::vector<FieldDef> defs;
+    std::vector<std::vector<Value>> rows;
+};
+
+Packet parsePacket(const QByteArray &xml)
+{
+    const QString text = decodeBytes(xml);
+    Scanner sc(text);
+    Packet p;
+    QStringList stack;
+    QHash<QString, int> byName;      // exact attribute names
+    QHash<QString, int> byUpper;     // fallback, any case
+    bool sawRoot = false, sawFields = false;
+    Tag t;
+    while (sc.next(t)) {
+        if (t.name.startsWith(QChar('/'))) {
+            const QString name = t.name.mid(1);
+            if (stack.isEmpty() || stack.last() != name)
+                sc.fail(QStringLiteral("</%1> fora de lugar").arg(name));
+            stack.removeLast();
+            continue;
+        }
+        const QString parent = stack.isEmpty() ? QString() : stack.last();
+        if (stack.isEmpty()) {
+            if (t.name != u"DATAPACKET" || sawRoot)
+                sc.fail(QStringLiteral("esperado <DATAPACKET>, encontrado <%1>").arg(t.name));
+            sawRoot = true;
+        } else if (t.name == u"FIELD" && parent == u"FIELDS" && stack.size() == 3 && stack[1] == u"METADATA") {
+            FieldDef f;
+            if (fieldDefOf(t, f)) {
+                const int idx = int(p.defs.size());
+                byName.insert(f.name, idx);
+                byUpper.insert(f.name.toUpper(), idx);
+                p.defs.push_back(std::move(f));
+            }
+        } else if (t.name == u"FIELDS" && parent == u"METADATA" && stack.size() == 2) {
+            sawFields = true;
+        } else if (t.name == u"ROW" && parent == u"ROWDATA" && stack.size() == 2) {
+            std::vector<Value> row(p.defs.size());
+            for (const auto &[k, v] : t.attrs) {
+                int idx = byName.value(k, -1);
+                if (idx < 0)
+                    idx = byUpper.value(k.toUpper(), -1);
+                if (idx < 0)
+                    continue;  // RowState and the like
+                row[size_t(idx)] = readValue(p.defs[size_t(idx)], v);
+            }
+            p.rows.push_back(std::move(row));
+        }
+        if (!t.selfClosing)
+            stack.append(t.name);
+    }
+    if (!sawRoot)
+        malformed(QStringLiteral("o conteúdo não é um pacote de dados (falta <DATAPACKET>)"));
+    if (!stack.isEmpty())
+        malformed(QStringLiteral("marca <%1> não fechada").arg(stack.last()));
+    if (!sawFields || p.defs.empty())
+        malformed(QStringLiteral("nenhum campo definido (METADATA/FIELDS)"));
+    return p;
+}
+
+void fill(DataSet &ds, Packet &p)
+{
+    ds.BeginLoad(p.defs);
+    for (const std::vector<Value> &row : p.rows) {
+        ds.LoadAppendRow();
+        for (size_t c = 0; c < row.size(); ++c) {
+            const Value &v = row[c];
+            if (v.isNull())
+                continue;
+            const int col = int(c);
+            const Value::Storage &s = v.storage();
+            switch (s.index()) {
+            case 1: ds.LoadSetInt(col, std::get<int64_t>(s)); break;
+            case 2: ds.LoadSetInt(col, std::get<Decimal>(s).units); break;
+            case 3: ds.LoadSetDouble(col, std::get<double>(s)); break;
+            case 4: ds.LoadSetText(col, std::get<QString>(s)); break;
+            case 5: ds.LoadSetDate(col, std::get<QDate>(s)); break;
+            case 6: ds.LoadSetTime(col, std::get<QTime>(s)); break;
+            case 7: ds.LoadSetDateTime(col, std::get<QDateTime>(s)); break;
+            case 8: {
+                const QByteArray &b = std::get<QByteArray>(s);
+                ds.LoadSetBytes(col, b.constData(), size_t(b.size()));
+                break;
+            }
+            case 9: ds.LoadSetBool(col, std::get<bool>(s)); break;
+            }
+        }
+    }
+    ds.EndLoad();
+}
+
+} // namespace
+
+QByteArray SaveToXml(const DataSet &ds)
+{
+    if (!ds.Active())
+        throw EDatabaseError(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    const std::vector<FieldDef> &defs = ds.FieldDefs();
+    QByteArray out;
+    out.append("<?xml version=\"1.0\" standalone=\"yes\"?>\r\n<DATAPACKET Version=\"2.0\">\r\n<METADATA>\r\n<FIELDS>\r\n");
+    for (size_t c = 0; c < defs.size(); ++c) {
+        const bool text = defs[c].type == FieldType::String || defs[c].type == FieldType::FixedChar;
+        appendFieldDef(out, defs[c], text ? textWidth(ds, int(c)) : 0);
+    }
+    out.append("</FIELDS>\r\n<PARAMS/>\r\n</METADATA>\r\n<ROWDATA>");
+    const int rows = ds.StorageRowCount();
+    if (rows > 0)
+        out.append("\r\n");
+    QList<QByteArray> names;
+    for (const FieldDef &f : defs) {
+        QByteArray n;
+        appendEscaped(n, f.name);
+        names.append(n);
+    }
+    for (int r = 0; r < rows; ++r) {
+        out.append("<ROW");
+        for (size_t c = 0; c < defs.size(); ++c) {
+            const Value v = ds.StorageValue(r, int(c));
+            if (v.isNull())
+                continue;
+            out.append(' ');
+            out.append(names[qsizetype(c)]);
+            out.append("=\"");
+            appendEscaped(out, packetValue(defs[c], v));
+            out.append('"');
+        }
+        out.append("/>\r\n");
+    }
+    out.append("</ROWDATA>\r\n</DATAPACKET>\r\n");
+    return out;
+}
+
+void LoadFromXml(DataSet &ds, const QByteArray &xml)
+{
+    Packet p = parsePacket(xml);
+    fill(ds, p);
+}
+
+void LoadFromFile(DataSet &ds, const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2").arg(path, f.errorString()));
+    const QByteArray xml = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        throw EDatabaseError(QStringLiteral("Não foi possível ler o arquivo \"%1\": %2").arg(path, f.errorString()));
+    f.close();
+    try {
+        LoadFromXml(ds, xml);
+    } catch (const EDatabaseError &e) {
+        throw EDatabaseError(QStringLiteral("Arquivo \"%1\": %2").arg(QFileInfo(path).fileName(), e.Message()));
+    }
+}
+
+void SaveToFile(const DataSet &ds, const QString &path)
+{
+    const QByteArray xml = SaveToXml(ds);
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(xml) != xml.size() || !f.commit())
+        throw EDatabaseError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2").arg(path, f.errorString()));
+}
+
+} // namespace db

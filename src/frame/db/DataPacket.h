@@ -1,0 +1,19 @@
+#pragma once
+// XML data packets: the file format of the in-memory datasets ("LOG_ERROS.XML",
+// the court's revenue-code list). Reading accepts the plain variant
+// (Windows-1252, no encoding declaration) and the UTF-8 one; writing produces
+// the plain variant. Failures raise EDatabaseError with a Portuguese message;
+// a failed load leaves the dataset as it was.
+#include "db/DataSet.h"
+#include <QByteArray>
+#include <QString>
+
+namespace db {
+
+void LoadFromFile(DataSet &ds, const QString &path);
+void SaveToFile(const DataSet &ds, const QString &path);  // replaces the file whole
+
+void LoadFromXml(DataSet &ds, const QByteArray &xml);
+QByteArray SaveToXml(const DataSet &ds);  // the dataset must be open
+
+} // namespace db

@@ -1,0 +1,282 @@
+#include "db/DataPacket.h"
+#include "db/Exceptions.h"
+#include "db/Win1252.h"
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace db;
+
+namespace {
+
+std::vector<FieldDef> logDefs()
+{
+    return {
+        {"STATUS", FieldType::FixedChar, 11},
+        {"TIPOARQUIVO", FieldType::FixedChar, 50},
+        {"ARQUIVO", FieldType::FixedChar, 50},
+        {"REGISTRO", FieldType::Integer},
+        {"DESCRICAO", FieldType::FixedChar, 5000},
+        {"RESOLVER", FieldType::FixedChar, 5000},
+        {"DATA", FieldType::Date},
+        {"HORA", FieldType::Time},
+    };
+}
+
+void appendLog(DataSet &log, const QString &desc, const QString &resolver, int reg)
+{
+    log.Append();
+    log.FieldByName("STATUS").SetAsString("ERRO       ");  // padded, as a CHAR(11) holds it
+    log.FieldByName("TIPOARQUIVO").SetAsString(QString::fromUtf8("EXECUÇÃO ORÇAMENTÁRIA"));
+    log.FieldByName("ARQUIVO").SetAsString("EMPENHO.REM");
+    log.FieldByName("REGISTRO").SetValue(reg);
+    log.FieldByName("DESCRICAO").SetAsString(desc);
+    log.FieldByName("RESOLVER").SetAsString(resolver);
+    log.FieldByName("DATA").SetValue(QDate(2017, 1, 31));
+    log.FieldByName("HORA").SetValue(QTime(14, 5, 9));
+    log.Post();
+}
+
+QByteArray cp1252(const char *utf8) { return win1252::encode(QString::fromUtf8(utf8)); }
+
+QString loadError(const QByteArray &xml, DataSet &ds)
+{
+    try {
+        LoadFromXml(ds, xml);
+    } catch (const EDatabaseError &e) {
+        return e.Message();
+    }
+    return QString();
+}
+
+} // namespace
+
+TEST(DataPacket, WritesThePlainVariantExactly)
+{
+    DataSet log("CdsLog");
+    log.SetFieldDefs(logDefs());
+    log.CreateDataSet();
+    appendLog(log, QString::fromUtf8("Valor “€ 5” <inválido> & 'x'\r\nLinha 2"), QString(), 3);
+    log.Append();
+    log.FieldByName("REGISTRO").SetValue(4);
+    log.FieldByName("DESCRICAO").SetAsString(QString::fromUtf8("中 fora do código"));
+    log.Post();
+
+    const QByteArray expected =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>\r\n"
+        "<DATAPACKET Version=\"2.0\">\r\n<METADATA>\r\n<FIELDS>\r\n"
+        "<FIELD attrname=\"STATUS\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"11\"/>\r\n"
+        "<FIELD attrname=\"TIPOARQUIVO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"50\"/>\r\n"
+        "<FIELD attrname=\"ARQUIVO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"50\"/>\r\n"
+        "<FIELD attrname=\"REGISTRO\" fieldtype=\"i4\"/>\r\n"
+        "<FIELD attrname=\"DESCRICAO\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"5000\"/>\r\n"
+        "<FIELD attrname=\"RESOLVER\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"5000\"/>\r\n"
+        "<FIELD attrname=\"DATA\" fieldtype=\"date\"/>\r\n"
+        "<FIELD attrname=\"HORA\" fieldtype=\"time\"/>\r\n"
+        "</FIELDS>\r\n<PARAMS/>\r\n</METADATA>\r\n<ROWDATA>\r\n"
+        "<ROW STATUS=\"ERRO\" TIPOARQUIVO=\"" + cp1252("EXECUÇÃO ORÇAMENTÁRIA") + "\" ARQUIVO=\"EMPENHO.REM\" "
+        "REGISTRO=\"3\" DESCRICAO=\"Valor \x93\x80 5\x94 &lt;inv\xE1lido&gt; &amp; &apos;x&apos;&#013;&#010;Linha 2\" "
+        "DATA=\"20170131\" HORA=\"14:05:09000\"/>\r\n"
+        "<ROW REGISTRO=\"4\" DESCRICAO=\"&#20013; fora do c\xF3" "digo\"/>\r\n"
+        "</ROWDATA>\r\n</DATAPACKET>\r\n";
+    EXPECT_EQ(SaveToXml(log), expected);
+
+    DataSet empty("E");
+    empty.SetFieldDefs({{"A", FieldType::Integer}});
+    empty.CreateDataSet();
+    EXPECT_TRUE(SaveToXml(empty).contains("<ROWDATA></ROWDATA>"));
+
+    // A text field loaded without a size is declared with its longest value.
+    DataSet loose;
+    loose.BeginLoad({{"T", FieldType::String}});
+    for (const char *t : {"abc", "abcdefg", "a"}) {
+        loose.LoadAppendRow();
+        loose.LoadSetText(0, t);
+    }
+    loose.EndLoad();
+    EXPECT_TRUE(SaveToXml(loose).contains("<FIELD attrname=\"T\" fieldtype=\"string\" WIDTH=\"7\"/>"));
+    empty.Close();
+    EXPECT_THROW(SaveToXml(empty), EDatabaseError);
+}
+
+TEST(DataPacket, LogRoundTripsThroughAFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("LOG_ERROS.XML");
+
+    DataSet log("CdsLog");
+    log.SetFieldDefs(logDefs());
+    log.CreateDataSet();
+    const QString desc = QString::fromUtf8("Credor \"José\" d'Ávila sem CPF\r\nR$ 1.234,56 – € ação\tfim");
+    const QString resolver = QString::fromUtf8("Módulo Contábil > Cadastros > Credores (código 12)");
+    appendLog(log, desc, resolver, 7);
+    appendLog(log, QString::fromUtf8("segunda"), QString(), 9);
+    SaveToFile(log, path);
+
+    DataSet back("CdsLog");
+    LoadFromFile(back, path);
+    ASSERT_EQ(back.FieldDefs().size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        EXPECT_EQ(back.FieldDefs()[i].name, logDefs()[i].name);
+        EXPECT_EQ(back.FieldDefs()[i].type, logDefs()[i].type);
+        EXPECT_EQ(back.FieldDefs()[i].size, logDefs()[i].size);
+    }
+    ASSERT_EQ(back.RecordCount(), 2);
+    EXPECT_EQ(back.FieldByName("STATUS").AsString(), QString("ERRO"));
+    EXPECT_EQ(back.FieldByName("TIPOARQUIVO").AsString(), QString::fromUtf8("EXECUÇÃO ORÇAMENTÁRIA"));
+    EXPECT_EQ(back.FieldByName("DESCRICAO").AsString(), desc);
+    EXPECT_EQ(back.FieldByName("RESOLVER").AsString(), resolver);
+    EXPECT_EQ(back.FieldByName("REGISTRO").AsInteger(), 7);
+    EXPECT_EQ(back.FieldByName("DATA").AsString(), QString("31/01/2017"));
+    EXPECT_EQ(back.FieldByName("HORA").AsString(), QString("14:05:09"));
+    back.Next();
+    EXPECT_TRUE(back.FieldByName("RESOLVER").IsNull());
+    EXPECT_EQ(back.FieldByName("REGISTRO").AsInteger(), 9);
+
+    // Saved again, the same bytes.
+    const QString again = dir.filePath("again.xml");
+    SaveToFile(back, again);
+    QFile a(path), b(again);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+
+    EXPECT_THROW(SaveToFile(log, dir.filePath("no/such/folder/x.xml")), EDatabaseError);
+}
+
+TEST(DataPacket, ReadsEveryTypeLeniently)
+{
+    const QByteArray xml =
+        "<?xml version=\"1.0\" standalone=\"yes\"?>  <DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+        "<FIELD attrname=\"S\" fieldtype=\"string\" WIDTH=\"30\"/>"
+        "<FIELD attrname=\"C\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"5\" required=\"true\"/>"
+        "<FIELD attrname=\"I2\" fieldtype=\"i2\"/><FIELD attrname=\"I4\" fieldtype=\"i4\"/>"
+        "<FIELD attrname=\"I8\" fieldtype=\"i8\"/><FIELD attrname=\"R\" fieldtype=\"r8\"/>"
+        "<FIELD attrname=\"V\" fieldtype=\"fixed\" DECIMALS=\"2\" WIDTH=\"15\"/>"
+        "<FIELD attrname=\"B\" fieldtype=\"boolean\"/><FIELD attrname=\"D\" fieldtype=\"date\"/>"
+        "<FIELD attrname=\"T\" fieldtype=\"time\"/><FIELD attrname=\"DT\" fieldtype=\"dateTime\"/>"
+        "<FIELD attrname=\"M\" fieldtype=\"bin.hex\" SUBTYPE=\"Text\"/>"
+        "</FIELDS><PARAMS CHANGE_LOG=\"1 0 4 2 0 4\" LCID=\"1046\"/></METADATA><ROWDATA>"
+        "<ROW RowState=\"4\" S=\"A\xE7\xE3o &#8364;&#x4E2D; &quot;q&quot;\" C=\"ab\" I2=\"-5\" I4=\"70000\" "
+        "I8=\"9000000000\" R=\"1.5\" V=\"1234.5\" B=\"TRUE\" D=\"20170131\" T=\"14:05:09000\" "
+        "DT=\"20170131T08:00:01500\" M=\"linha1&#013;&#010;linha2\"/>"
+        "<ROW RowState=\"4\" S='single' B=\"FALSE\" DT=\"20170131T00:00:00000\"/>"
+        "</ROWDATA></datapacket>";
+    DataSet ds("X");
+    LoadFromXml(ds, xml);
+    ASSERT_EQ(ds.RecordCount(), 2);
+    const std::vector<FieldDef> &defs = ds.FieldDefs();
+    EXPECT_EQ(defs[1].type, FieldType::FixedChar);
+    EXPECT_TRUE(defs[1].required);
+    EXPECT_EQ(defs[6].type, FieldType::BCD);
+    EXPECT_EQ(defs[6].scale, 2);
+    EXPECT_EQ(defs[11].type, FieldType::Memo);
+
+    struct Case { const char *field; const char *text; };
+    const Case first[] = {
+        {"S", "Ação €中 \"q\""}, {"C", "ab"}, {"I2", "-5"}, {"I4", "70000"}, {"I8", "9000000000"},
+        {"R", "1,5"}, {"V", "1234,5"}, {"B", "True"}, {"D", "31/01/2017"}, {"T", "14:05:09"},
+        {"DT", "31/01/2017 08:00:01"}, {"M", "linha1\r\nlinha2"},
+    };
+    for (const Case &c : first)
+        EXPECT_EQ(ds.FieldByName(c.field).AsString(), QString::fromUtf8(c.text)) << c.field;
+    EXPECT_EQ(ds.FieldByName("DT").AsDateTime().time(), QTime(8, 0, 1, 500));
+    ds.Next();
+    const Case second[] = {{"S", "single"}, {"C", ""}, {"I4", ""}, {"B", "False"}, {"DT", "31/01/2017"}};
+    for (const Case &c : second)
+        EXPECT_EQ(ds.FieldByName(c.field).AsString(), QString::fromUtf8(c.text)) << c.field;
+    EXPECT_TRUE(ds.FieldByName("I4").IsNull());
+}
+
+TEST(DataPacket, EncodingFollowsTheDeclaration)
+{
+    const QByteArray body = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                            "<FIELD attrname=\"N\" fieldtype=\"string\" WIDTH=\"10\"/></FIELDS><PARAMS/></METADATA>"
+                            "<ROWDATA><ROW N=\"";
+    const QByteArray tail = "\"/></ROWDATA></DATAPACKET>";
+    struct Case { QByteArray xml; const char *expected; };
+    const Case cases[] = {
+        {"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>" + body + "Ação €" + tail, "Ação €"},
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?>" + body + "Ação" + tail, "Ação"},
+        {"<?xml version=\"1.0\" standalone=\"yes\"?>" + body + cp1252("Ação €") + tail, "Ação €"},
+        {body + cp1252("São") + tail, "São"},
+    };
+    for (const Case &c : cases) {
+        DataSet ds;
+        LoadFromXml(ds, c.xml);
+        EXPECT_EQ(ds.FieldByName("N").AsString(), QString::fromUtf8(c.expected)) << c.xml.constData();
+    }
+}
+
+TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
+{
+    DataSet ds("CdsLog");
+    ds.SetFieldDefs(logDefs());
+    ds.CreateDataSet();
+    appendLog(ds, "antes", QString(), 1);
+
+    const QByteArray head = "<DATAPACKET Version=\"2.0\"><METADATA><FIELDS>"
+                            "<FIELD attrname=\"N\" fieldtype=\"i4\"/></FIELDS><PARAMS/></METADATA><ROWDATA>";
+    const QByteArray bad[] = {
+        "",
+        "isto não é xml",
+        "<?xml version=\"1.0\"?><OUTRO/>",
+        head + "<ROW N=\"12\"/>",                               // unclosed
+        head + "<ROW N=\"12/></ROWDATA></DATAPACKET>",          // unterminated value
+        head + "<ROW N=12/></ROWDATA></DATAPACKET>",            // no quotes
+        head + "<ROW N=\"doze\"/></ROWDATA></DATAPACKET>",      // not a number
+        head + "</METADATA></ROWDATA></DATAPACKET>",            // misplaced end tag
+        "<DATAPACKET><METADATA></METADATA><ROWDATA/></DATAPACKET>",  // no fields
+    };
+    for (const QByteArray &xml : bad) {
+        const QString msg = loadError(xml, ds);
+        EXPECT_TRUE(msg.startsWith(QString::fromUtf8("Pacote de dados XML inválido: "))) << xml.constData() << " -> "
+                                                                                           << msg.toStdString();
+        EXPECT_TRUE(ds.Active());
+        EXPECT_EQ(ds.FieldCount(), 8);
+        EXPECT_EQ(ds.FieldByName("DESCRICAO").AsString(), QString("antes"));
+    }
+    EXPECT_TRUE(loadError(head + "<ROW N=\"doze\"/></ROWDATA></DATAPACKET>", ds).contains("\"doze\" do campo N"));
+
+    DataSet empty;
+    LoadFromXml(empty, head + "</ROWDATA></DATAPACKET>");
+    EXPECT_TRUE(empty.Active());
+    EXPECT_TRUE(empty.IsEmpty());
+    LoadFromXml(empty, "<DATAPACKET><METADATA><FIELDS><FIELD attrname=\"N\" fieldtype=\"i4\"/></FIELDS></METADATA>"
+                       "<ROWDATA/></DATAPACKET>");
+    EXPECT_TRUE(empty.IsEmpty());
+
+    try {
+        LoadFromFile(ds, "/nao/existe/LOG_ERROS.XML");
+        FAIL() << "no exception";
+    } catch (const EDatabaseError &e) {
+        EXPECT_TRUE(e.Message().contains("/nao/existe/LOG_ERROS.XML")) << e.Message().toStdString();
+    }
+}
+
+TEST(DataPacket, RevenueCodeListIndexedByReceita)
+{
+    DataSet list("CdsReceitas");
+    LoadFromFile(list, QDir(LUMEQ_TEST_DATA_DIR).filePath("receitas_amostra.xml"));
+    ASSERT_EQ(list.RecordCount(), 7);
+    list.SetIndexFieldNames("RECEITA");
+    ASSERT_TRUE(list.FindKey({"1113050100"}));
+    EXPECT_EQ(list.FieldByName("NOME").AsString(),
+              QString::fromUtf8("IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA – ISSQN"));
+    EXPECT_EQ(list.FieldByName("REC_SUPERIOR").AsString(), QString("1100000000"));
+
+    // The automatic mapping's prefix match.
+    list.SetFilter(" RECEITA LIKE '11120201%' ");
+    list.SetFiltered(true);
+    EXPECT_EQ(list.RecordCount(), 1);
+    list.SetFilter(" RECEITA LIKE '111202%' ");
+    EXPECT_EQ(list.RecordCount(), 3);
+
+    // The search window's filter.
+    list.SetFilter(" (RECEITA LIKE '%Participação%') or (NOME LIKE '%Participação%')");
+    ASSERT_EQ(list.RecordCount(), 1);
+    EXPECT_EQ(list.FieldByName("RECEITA").AsString(), QString("1722010100"));
+    list.SetFilter(" (RECEITA LIKE '%iptu%') or (NOME LIKE '%iptu%')");
+    EXPECT_EQ(list.RecordCount(), 0);  // no case-insensitive option
+}
