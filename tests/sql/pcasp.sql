@@ -40,8 +40,8 @@ CREATE TABLE TABRECEITA (
   CONSTRAINT PK_TABRECEITA PRIMARY KEY (UF, ANO, CODRE)
 );
 
--- Account pairs of the accounting events, by state and year; D_C is 'D' for
--- the debit account, whose partner is the next row of its group.
+-- Accounts of the accounting events, by state and year, numbered by GRUPO
+-- within the event: a debit row (D_C 'D') is followed by its partner.
 CREATE TABLE GRUPO (
   UF      CHAR(2) NOT NULL,
   ANO     CHAR(4) NOT NULL,
