@@ -7,11 +7,6 @@ void PROGRAMATRABALHO(TGerador &) {}
 void DOTACAO(TGerador &) {}
 void MOVDOTMENSAL(TGerador &) {}
 void PREVISAORECEITA(TGerador &) {}
-void CONTAS(TGerador &) {}
-void MOVCONDETALHE(TGerador &) {}
-void MOVCONINICIAL(TGerador &) {}
-void MOVCONMENSAL(TGerador &) {}
-void MOVCONFINAL(TGerador &) {}
 void EMPENHO(TGerador &) {}
 void ESTORNOEMPENHO(TGerador &) {}
 void LIQUIDACAO(TGerador &) {}

@@ -1,0 +1,96 @@
+// The accounting group of a fiscal year up to 2015: the court's chart
+// ("CONTAS.REM") and the three balance files, generated through the driver
+// on a fixture database and compared byte for byte with files written by
+// hand from the record layouts.
+#include "frame/BaseDados.h"
+#include "support/GeracaoContabil.h"
+#include "support/Installation.h"
+#include <gtest/gtest.h>
+
+using namespace testsupport;
+
+namespace {
+
+class Contabil2015 : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        InstallationOptions o;
+        o.year = QStringLiteral("2015");
+        o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("contabil.sql")
+                      << QStringLiteral("contabil_casos_2015.sql");
+        s_inst = new Installation(o);
+        s_dm = s_inst->createDataModule().release();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dm;
+        s_dm = nullptr;
+        delete s_inst;
+        s_inst = nullptr;
+    }
+    static Installation *s_inst;
+    static TDM *s_dm;
+};
+Installation *Contabil2015::s_inst = nullptr;
+TDM *Contabil2015::s_dm = nullptr;
+
+} // namespace
+
+TEST_F(Contabil2015, ChartAndBalancesByEntity)
+{
+    const QByteArray contas = DadoDeTeste(QStringLiteral("contabil/contas_2015.rem"));
+    const struct {
+        int entidade;
+        const char *inicial;
+        const char *mensal;
+        const char *final_;
+    } casos[] = {
+        // Opening, ordinary and closing classes; a unit of its own or the entity's.
+        {1, "contabil/movconinicial_2015_e1.rem", "contabil/movconmensal_2015_e1.rem",
+         "contabil/movconfinal_2015_e1.rem"},
+        // No unit anywhere: six zeros, and the row is logged.
+        {3, nullptr, "contabil/movconmensal_2015_e3.rem", nullptr},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.entidade);
+        const ResultadoGeracao r = GeraContabil(c.entidade, QStringLiteral("03"));
+        auto esperado = [](const char *f) { return f ? DadoDeTeste(QString::fromLatin1(f)) : QByteArray(); };
+        // The chart is the same whatever the entity and the month.
+        EXPECT_EQ(r.arquivos.at(QStringLiteral("contas.rem")), contas);
+        EXPECT_EQ(r.arquivos.at(QStringLiteral("movconinicial.rem")), esperado(c.inicial));
+        EXPECT_EQ(r.arquivos.at(QStringLiteral("movconmensal.rem")), esperado(c.mensal));
+        EXPECT_EQ(r.arquivos.at(QStringLiteral("movconfinal.rem")), esperado(c.final_));
+        // Up to 2015 there is no detail file.
+        EXPECT_EQ(r.arquivos.count(QStringLiteral("movcondetalhe.rem")), 0u);
+        EXPECT_EQ(r.arquivos.size(), 4u);
+    }
+}
+
+TEST_F(Contabil2015, BalanceWithoutUnitIsLoggedOncePerFile)
+{
+    const ResultadoGeracao r = GeraContabil(3, QStringLiteral("03"));
+    ASSERT_EQ(r.log.size(), 1u);
+    EXPECT_EQ(r.log[0].arquivo, QStringLiteral("MOVCONMENSAL.REM"));
+    EXPECT_EQ(r.log[0].descricao, QStringLiteral("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."));
+    EXPECT_EQ(r.log[0].resolver,
+              QStringLiteral("VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL OU INFORME UMA UNIDADE PADRÃO PARA A "
+                             "ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."));
+    EXPECT_EQ(r.log[0].registro, 1);
+    EXPECT_EQ(r.errosIgnorados, 1);  // the second row without unit
+    ASSERT_EQ(r.mensagens.size(), 1u);
+    EXPECT_EQ(r.mensagens[0].text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
+
+    const ResultadoGeracao ok = GeraContabil(1, QStringLiteral("03"));
+    EXPECT_TRUE(ok.log.empty());
+    ASSERT_EQ(ok.mensagens.size(), 1u);
+    EXPECT_TRUE(ok.mensagens[0].text.startsWith(QStringLiteral("Arquivos Gerados com Sucesso!")));
+}
+
+TEST_F(Contabil2015, MonthWithoutEntriesLeavesEmptyBalanceFiles)
+{
+    const ResultadoGeracao r = GeraContabil(1, QStringLiteral("05"));
+    EXPECT_EQ(r.arquivos.at(QStringLiteral("contas.rem")), DadoDeTeste(QStringLiteral("contabil/contas_2015.rem")));
+    for (const char *f : {"movconinicial.rem", "movconmensal.rem", "movconfinal.rem"})
+        EXPECT_TRUE(r.arquivos.at(QString::fromLatin1(f)).isEmpty()) << f;
+}
