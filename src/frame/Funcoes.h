@@ -59,6 +59,8 @@ QString GetBuildInfo();
 // Runs one statement on the connection, opening it first when closed.
 // False on any failure, without a message.
 bool ExecutaSQL(db::Connection &conn, const QString &S);
+// The same on the data module's main connection.
+bool ExecutaSQL(const QString &S);
 
 // Deletes the files matching a mask ("folder/*.rem"), skipping hidden and
 // system files, folders and files that cannot be deleted.
