@@ -114,6 +114,9 @@ TEST(Value, TextConventions)
         {Value(1234.5), "1234,5"},
         {Value(3.0), "3"},
         {Value(-2.25), "-2,25"},
+        {Value(1e20), "1E20"},
+        {Value(-1.5e-7), "-1,5E-7"},
+        {Value(123456789012.0), "123456789012"},
         {Value(int64_t(-42)), "-42"},
         {Value(QDate(2017, 1, 5)), "05/01/2017"},
         {Value(QTime(14, 5, 9)), "14:05:09"},
@@ -329,6 +332,8 @@ TEST(DataSetFilter, ExpressionsOfTheFormsTheProgramWrites)
         {"not (EMPRESA = 7)", "30,4"},  // two-valued: NULL = 7 is false
         {"EMPRESA = 7 and (NOME = 'banana' or NOME = 'açaí')", "2,5"},
         {"CODIGO IN ('2', '30')", "2,30"},
+        {"EMPRESA = ''", ""},
+        {"DATA = ''", ""},
         {"", "10,2,30,4,5"},
         {"   ", "10,2,30,4,5"},
     };

@@ -925,6 +925,8 @@ struct DataSet::Impl {
             auto p = std::make_unique<ConstP>();
             return p;
         }
+        if (c.kind != Kind::Text && isBlankText(lit))
+            return std::make_unique<ConstP>();  // an empty text matches no number or date
         auto mismatch = [&]() -> EDatabaseError {
             return EDatabaseError(QStringLiteral("Expressão de filtro inválida: valor '%1' incompatível com o campo %2")
                                       .arg(lit.toString(), def.name));
