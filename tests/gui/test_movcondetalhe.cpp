@@ -1,11 +1,11 @@
 // The accounting-detail file of a fiscal year from 2016 (court's own plan
 // state), generated through the driver on a fixture database with one account
-// per detail kind, and compared byte for byte with files written by hand from
-// the record layout.
+// per detail kind, through the generation harness, and compared byte for byte
+// with files written by hand from the record layout.
+#include "GeracaoContabil.h"
 #include "frame/BaseDados.h"
 #include "generator/layouts/MovConDetalhe.h"
 #include "pcasp/uIPCASP.h"
-#include "support/GeracaoContabil.h"
 #include "support/Installation.h"
 #include <gtest/gtest.h>
 #include <map>
@@ -54,20 +54,17 @@ protected:
         o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("contabil.sql")
                       << QStringLiteral("contabil_casos_2017.sql");
         s_inst = new Installation(o);
-        s_dm = s_inst->createDataModule().release();
     }
     static void TearDownTestSuite()
     {
-        delete s_dm;
-        s_dm = nullptr;
         delete s_inst;
         s_inst = nullptr;
     }
-    void SetUp() override { m_regras = s_dm->PCASP_OBJ; }
-    void TearDown() override
+    void TearDown() override { movcondetalhe::SetFiltroDiarioPorConta(true); }
+
+    static ResultadoGeracao gera(const char *mes, const std::function<void(TFrmGerar &)> &prepara = {})
     {
-        s_dm->PCASP_OBJ = m_regras;
-        movcondetalhe::SetFiltroDiarioPorConta(true);
+        return GeraContabil(s_inst->programDir(), 1, QString::fromLatin1(mes), prepara);
     }
 
     // The lines of the detail file, CR LF removed.
@@ -82,11 +79,8 @@ protected:
     }
 
     static Installation *s_inst;
-    static TDM *s_dm;
-    std::shared_ptr<IPCASP> m_regras;
 };
 Installation *MovConDetalhe::s_inst = nullptr;
-TDM *MovConDetalhe::s_dm = nullptr;
 
 const QString kArquivo = QStringLiteral("movcondetalhe.rem");
 
@@ -94,7 +88,7 @@ const QString kArquivo = QStringLiteral("movcondetalhe.rem");
 
 TEST_F(MovConDetalhe, EveryKindWithItsFilledAndBlankFields)
 {
-    const ResultadoGeracao r = GeraContabil(1, QStringLiteral("03"));
+    const ResultadoGeracao r = gera("03");
     EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
     // From 2016 on the chart is not written; the balances are.
     EXPECT_EQ(r.arquivos.count(QStringLiteral("contas.rem")), 0u);
@@ -104,7 +98,7 @@ TEST_F(MovConDetalhe, EveryKindWithItsFilledAndBlankFields)
 
 TEST_F(MovConDetalhe, InvalidDocumentOnceAndAccountsWithoutRules)
 {
-    const ResultadoGeracao r = GeraContabil(1, QStringLiteral("03"));
+    const ResultadoGeracao r = gera("03");
     ASSERT_EQ(r.log.size(), 3u);
     for (const EntradaLog &e : r.log)
         EXPECT_EQ(e.arquivo, QStringLiteral("MOVCONDETALHE.REM"));
@@ -113,7 +107,6 @@ TEST_F(MovConDetalhe, InvalidDocumentOnceAndAccountsWithoutRules)
     EXPECT_EQ(r.log[0].descricao, QStringLiteral("CPF/CNPJ INVALIDO"));
     EXPECT_EQ(r.log[0].resolver, QStringLiteral("MÓDULO DIÁRIO RAZÃO - (CPF/CNPJ N.º 123.456.789-00)"));
     EXPECT_EQ(r.log[0].registro, 4);
-    EXPECT_EQ(r.errosIgnorados, 1);
     // The court's plan has no fragments for kind 34 and no group-by fragment
     // for kind 0: those accounts are passed over, each with its own entry.
     EXPECT_EQ(r.log[1].descricao,
@@ -122,13 +115,13 @@ TEST_F(MovConDetalhe, InvalidDocumentOnceAndAccountsWithoutRules)
     EXPECT_EQ(r.log[2].descricao,
               QStringLiteral("CONTA 799000001: CONTA CORRENTE 0 SEM DETALHAMENTO NAS REGRAS DO PLANO DE CONTAS (PCASP)."));
     EXPECT_EQ(r.log[2].registro, 36);
-    ASSERT_EQ(r.mensagens.size(), 1u);
-    EXPECT_EQ(r.mensagens[0].text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("box: ERRO | Existem Arquivos Gerados com Erro!")));
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("errors: 3")));
 }
 
 TEST_F(MovConDetalhe, JanuaryTakesTheOpeningClasses)
 {
-    const ResultadoGeracao r = GeraContabil(1, QStringLiteral("01"));
+    const ResultadoGeracao r = gera("01");
     EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_01.rem")));
     EXPECT_TRUE(r.log.empty());
 }
@@ -136,23 +129,22 @@ TEST_F(MovConDetalhe, JanuaryTakesTheOpeningClasses)
 TEST_F(MovConDetalhe, AccountConditionOnTheJournalChangesNoLine)
 {
     movcondetalhe::SetFiltroDiarioPorConta(false);
-    const ResultadoGeracao sem = GeraContabil(1, QStringLiteral("03"));
+    const ResultadoGeracao sem = gera("03");
     movcondetalhe::SetFiltroDiarioPorConta(true);
-    const ResultadoGeracao com = GeraContabil(1, QStringLiteral("03"));
+    const ResultadoGeracao com = gera("03");
     EXPECT_FALSE(sem.arquivos.at(kArquivo).isEmpty());
     EXPECT_EQ(sem.arquivos.at(kArquivo), com.arquivos.at(kArquivo));
 }
 
 TEST_F(MovConDetalhe, WithoutRulesTheFileIsLoggedAndEmpty)
 {
-    s_dm->PCASP_OBJ.reset();
-    const ResultadoGeracao r = GeraContabil(1, QStringLiteral("03"));
+    const ResultadoGeracao r = gera("03", [](TFrmGerar &) { DM->PCASP_OBJ.reset(); });
     EXPECT_TRUE(r.arquivos.at(kArquivo).isEmpty());
     ASSERT_EQ(r.log.size(), 1u);
     EXPECT_EQ(r.log[0].arquivo, QStringLiteral("MOVCONDETALHE.REM"));
     EXPECT_TRUE(r.log[0].descricao.startsWith(QStringLiteral("REGRAS DO PLANO DE CONTAS (PCASP) NÃO DISPONÍVEIS")));
-    ASSERT_EQ(r.mensagens.size(), 1u);
-    EXPECT_EQ(r.mensagens[0].text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("box: ERRO | Existem Arquivos Gerados com Erro!")));
+    EXPECT_EQ(r.rc, 0);
     // The balances do not need the rules.
     EXPECT_FALSE(r.arquivos.at(QStringLiteral("movconmensal.rem")).isEmpty());
 }
@@ -160,8 +152,7 @@ TEST_F(MovConDetalhe, WithoutRulesTheFileIsLoggedAndEmpty)
 TEST_F(MovConDetalhe, KindsBeyondTheRecordAndMissingFragments)
 {
     const QString fonte = QStringLiteral("CONDIA_TCE.UG, CONDIA_TCE.FONCODIGO");
-    s_dm->PCASP_OBJ = std::make_shared<RegrasAlteradas>(
-        m_regras, std::map<std::pair<int, QString>, QVariant>{
+    const std::map<std::pair<int, QString>, QVariant> respostas{
                       // Kind 34 with fragments: a line of the common part only.
                       {{34, QStringLiteral("S")}, fonte},
                       {{34, QStringLiteral("G")}, fonte},
@@ -169,8 +160,10 @@ TEST_F(MovConDetalhe, KindsBeyondTheRecordAndMissingFragments)
                       // with a blank one.
                       {{3, QStringLiteral("S")}, QVariant()},
                       {{4, QStringLiteral("S")}, QStringLiteral("  ")},
-                  });
-    const ResultadoGeracao r = GeraContabil(1, QStringLiteral("03"));
+                  };
+    const ResultadoGeracao r = gera("03", [&respostas](TFrmGerar &) {
+        DM->PCASP_OBJ = std::make_shared<RegrasAlteradas>(DM->PCASP_OBJ, respostas);
+    });
 
     const QList<QByteArray> esperadas = linhas(DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
     QList<QByteArray> semTipos34 = linhas(r.arquivos.at(kArquivo));
@@ -195,4 +188,49 @@ TEST_F(MovConDetalhe, KindsBeyondTheRecordAndMissingFragments)
     EXPECT_TRUE(descricoes.contains(
         QStringLiteral("CONTA 704000001: CONTA CORRENTE 4 SEM DETALHAMENTO NAS REGRAS DO PLANO DE CONTAS (PCASP).")));
     EXPECT_FALSE(descricoes.join(QLatin1Char('\n')).contains(QStringLiteral("734000001")));
+}
+
+TEST_F(MovConDetalhe, AccountCodesAndTenderNumbersAreBoundNotSpliced)
+{
+    s_inst->exec(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, N1, N2, ESPECIFIC) "
+                                "VALUES ('701''01', 'CONTA COM APÓSTROFO', 'A', '700000000', '701''01', '(1) FONTE')"));
+    s_inst->exec(QStringLiteral("INSERT INTO CONDIA_TCE (ID, UG, CODLO, BALCO, IE, DATAE, FONCODIGO, DEBIT) "
+                                "VALUES (900, 1, '020101', '701''01', 5, '2017-03-15', '7', 1)"));
+    s_inst->exec(QStringLiteral("INSERT INTO CADLICITACAO (NLICITACAO, EMPRESA, PROCLIC, MODLIC) VALUES (4, 1, '004/''17', 'CS01')"));
+    s_inst->exec(QStringLiteral("INSERT INTO CONDIA_TCE (ID, UG, CODLO, BALCO, IE, DATAE, NUMLIC, FORN_TIPO, DEBIT) "
+                                "VALUES (901, 1, '020101', '707000001', 5, '2017-03-15', '004/''17', '3', 2)"));
+    const ResultadoGeracao r = gera("03");
+    s_inst->exec(QStringLiteral("DELETE FROM CONDIA_TCE WHERE ID IN (900, 901)"));
+    s_inst->exec(QStringLiteral("DELETE FROM CADLICITACAO WHERE NLICITACAO = 4"));
+    s_inst->exec(QStringLiteral("DELETE FROM CONPLA_TCE WHERE BALCO = '701''01'"));
+
+    EXPECT_EQ(r.rc, 0);
+    QByteArray apostrofo, licitacao;
+    for (const QByteArray &l : linhas(r.arquivos.at(kArquivo))) {
+        if (l.mid(8, 18).trimmed() == "701'01")
+            apostrofo = l;
+        if (l.startsWith("07") && l.mid(87, 16) == "0000000000002.00")
+            licitacao = l;
+    }
+    EXPECT_EQ(apostrofo.left(8), QByteArray("01020101"));
+    EXPECT_EQ(apostrofo.mid(119, 10), QByteArray("0000000007"));
+    EXPECT_EQ(licitacao.mid(244, 2), QByteArray("04"));  // the tender's modality
+}
+
+TEST_F(MovConDetalhe, SpecificationWithoutDigitsEndsTheRun)
+{
+    s_inst->exec(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, N1, N2, ESPECIFIC) "
+                                "VALUES ('795000001', 'SEM TIPO', 'A', '700000000', '795000001', 'ABCD EFGH')"));
+    s_inst->exec(QStringLiteral("INSERT INTO CONDIA_TCE (ID, UG, CODLO, BALCO, IE, DATAE, DEBIT) "
+                                "VALUES (902, 1, '020101', '795000001', 5, '2017-03-15', 1)"));
+    const ResultadoGeracao r = gera("03");
+    s_inst->exec(QStringLiteral("DELETE FROM CONDIA_TCE WHERE ID = 902"));
+    s_inst->exec(QStringLiteral("DELETE FROM CONPLA_TCE WHERE BALCO = '795000001'"));
+
+    // The conversion error reaches the application's handler.
+    EXPECT_EQ(r.rc, 1);
+    ASSERT_FALSE(r.saida.isEmpty());
+    EXPECT_TRUE(r.saida.first().startsWith(QStringLiteral("box: Atenção | Data ou Número Inválido.")));
+    // The lines of the accounts before it are in the file.
+    EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
 }

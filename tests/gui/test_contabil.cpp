@@ -1,9 +1,8 @@
 // The accounting group of a fiscal year up to 2015: the court's chart
-// ("CONTAS.REM") and the three balance files, generated through the driver
-// on a fixture database and compared byte for byte with files written by
-// hand from the record layouts.
-#include "frame/BaseDados.h"
-#include "support/GeracaoContabil.h"
+// ("CONTAS.REM") and the three balance files, generated through the
+// generation harness on a fixture database and compared byte for byte with
+// files written by hand from the record layouts.
+#include "GeracaoContabil.h"
 #include "support/Installation.h"
 #include <gtest/gtest.h>
 
@@ -20,20 +19,19 @@ protected:
         o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("contabil.sql")
                       << QStringLiteral("contabil_casos_2015.sql");
         s_inst = new Installation(o);
-        s_dm = s_inst->createDataModule().release();
     }
     static void TearDownTestSuite()
     {
-        delete s_dm;
-        s_dm = nullptr;
         delete s_inst;
         s_inst = nullptr;
     }
+    static ResultadoGeracao gera(int entidade, const char *mes)
+    {
+        return GeraContabil(s_inst->programDir(), entidade, QString::fromLatin1(mes));
+    }
     static Installation *s_inst;
-    static TDM *s_dm;
 };
 Installation *Contabil2015::s_inst = nullptr;
-TDM *Contabil2015::s_dm = nullptr;
 
 } // namespace
 
@@ -54,7 +52,7 @@ TEST_F(Contabil2015, ChartAndBalancesByEntity)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.entidade);
-        const ResultadoGeracao r = GeraContabil(c.entidade, QStringLiteral("03"));
+        const ResultadoGeracao r = gera(c.entidade, "03");
         auto esperado = [](const char *f) { return f ? DadoDeTeste(QString::fromLatin1(f)) : QByteArray(); };
         // The chart is the same whatever the entity and the month.
         EXPECT_EQ(r.arquivos.at(QStringLiteral("contas.rem")), contas);
@@ -69,27 +67,29 @@ TEST_F(Contabil2015, ChartAndBalancesByEntity)
 
 TEST_F(Contabil2015, BalanceWithoutUnitIsLoggedOncePerFile)
 {
-    const ResultadoGeracao r = GeraContabil(3, QStringLiteral("03"));
+    const ResultadoGeracao r = gera(3, "03");
     ASSERT_EQ(r.log.size(), 1u);
     EXPECT_EQ(r.log[0].arquivo, QStringLiteral("MOVCONMENSAL.REM"));
     EXPECT_EQ(r.log[0].descricao, QStringLiteral("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."));
     EXPECT_EQ(r.log[0].resolver,
               QStringLiteral("VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL OU INFORME UMA UNIDADE PADRÃO PARA A "
                              "ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."));
+    // The first of the two rows without unit; the second is only counted.
     EXPECT_EQ(r.log[0].registro, 1);
-    EXPECT_EQ(r.errosIgnorados, 1);  // the second row without unit
-    ASSERT_EQ(r.mensagens.size(), 1u);
-    EXPECT_EQ(r.mensagens[0].text, QStringLiteral("Existem Arquivos Gerados com Erro!"));
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("box: ERRO | Existem Arquivos Gerados com Erro!")));
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("file: movconmensal.rem | 2 | 0 Kb | 1 REGISTROS COM ERROS! | 0")))
+        << r.saida.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.saida.contains(QStringLiteral("errors: 1")));
 
-    const ResultadoGeracao ok = GeraContabil(1, QStringLiteral("03"));
+    const ResultadoGeracao ok = gera(1, "03");
     EXPECT_TRUE(ok.log.empty());
-    ASSERT_EQ(ok.mensagens.size(), 1u);
-    EXPECT_TRUE(ok.mensagens[0].text.startsWith(QStringLiteral("Arquivos Gerados com Sucesso!")));
+    EXPECT_TRUE(ok.saida.contains(QStringLiteral("errors: 0")));
+    EXPECT_TRUE(ok.saida.first().startsWith(QStringLiteral("box: OK | Arquivos Gerados com Sucesso!")));
 }
 
 TEST_F(Contabil2015, MonthWithoutEntriesLeavesEmptyBalanceFiles)
 {
-    const ResultadoGeracao r = GeraContabil(1, QStringLiteral("05"));
+    const ResultadoGeracao r = gera(1, "05");
     EXPECT_EQ(r.arquivos.at(QStringLiteral("contas.rem")), DadoDeTeste(QStringLiteral("contabil/contas_2015.rem")));
     for (const char *f : {"movconinicial.rem", "movconmensal.rem", "movconfinal.rem"})
         EXPECT_TRUE(r.arquivos.at(QString::fromLatin1(f)).isEmpty()) << f;
