@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace testsupport;
+using testsupport::InstallationOptions;
 
 namespace {
 
@@ -93,4 +94,37 @@ TEST_F(Contabil2015, MonthWithoutEntriesLeavesEmptyBalanceFiles)
     EXPECT_EQ(r.arquivos.at(QStringLiteral("contas.rem")), DadoDeTeste(QStringLiteral("contabil/contas_2015.rem")));
     for (const char *f : {"movconinicial.rem", "movconmensal.rem", "movconfinal.rem"})
         EXPECT_TRUE(r.arquivos.at(QString::fromLatin1(f)).isEmpty()) << f;
+}
+
+// The demo rows: the accounting group writes lines for a year before and one
+// after 2016, in the first and the last month of the demo journal.
+TEST(ContabilDemo, WritesLinesBeforeAndAfter2016)
+{
+    const QString demo = QStringLiteral(LUMEQ_TEST_SQL_DIR "/../../resources/demo/");
+    const struct {
+        const char *ano;
+        QStringList extra;
+        QStringList arquivos;
+    } casos[] = {
+        {"2017", {}, {"movcondetalhe.rem", "movconmensal.rem"}},
+        {"2015", {demo + QStringLiteral("2015/contabil_2015.sql")}, {"contas.rem", "movconmensal.rem"}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.ano);
+        InstallationOptions o;
+        o.year = QString::fromLatin1(c.ano);
+        o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("contabil.sql")
+                      << demo + QStringLiteral("contabil.sql") << c.extra;
+        Installation inst(o);
+        for (const char *mes : {"01", "03"}) {
+            SCOPED_TRACE(mes);
+            const ResultadoGeracao r = GeraContabil(inst.programDir(), 1, QString::fromLatin1(mes));
+            EXPECT_EQ(r.rc, 0);
+            QStringList arquivos = c.arquivos;
+            if (mes == QLatin1String("01"))
+                arquivos << QStringLiteral("movconinicial.rem");  // the opening entries
+            for (const QString &f : arquivos)
+                EXPECT_FALSE(r.arquivos.count(f) == 0 || r.arquivos.at(f).isEmpty()) << f.toStdString();
+        }
+    }
 }
