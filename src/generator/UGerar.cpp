@@ -677,7 +677,7 @@ void TGerador::FormShow()
     LeIni();
 
     // 6. Court account codes stored as empty text become null.
-    ExecutaSQL(DM->Conexao, QStringLiteral("update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "));
+    ExecutaSQL(QStringLiteral("update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "));
 
     // 8. Choice list.
     PreencheEscolheArq();
