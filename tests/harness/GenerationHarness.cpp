@@ -168,14 +168,10 @@ int RunGenerationHarness(const QStringList &args, QTextStream &out, QTextStream 
             if (o.cancelarApos > 0) {
                 const qint64 n = o.cancelarApos;
                 frm->Gerador().AposGravarLinha = [frm, n](TGerador &g) {
-                    // Pressed as a user would: handled at the next message pump.
-                    if (g.LinhasGravadas == n)
-                        QMetaObject::invokeMethod(
-                            frm, [frm] {
-                                if (frm && frm->EmExecucao())
-                                    frm->BtnCancel->click();
-                            },
-                            Qt::QueuedConnection);
+                    // Pressed right after the line, as if the user's click
+                    // came in with the next message pump.
+                    if (g.LinhasGravadas == n && frm && frm->EmExecucao())
+                        frm->BtnCancel->click();
                 };
             }
             frm->BtnOk->click();

@@ -601,7 +601,8 @@ void TFrmGerar::closeEvent(QCloseEvent *event)
 
 void TFrmGerar::ProcessaMensagens()
 {
-    QCoreApplication::processEvents();
+    if (m_bomba.Vez())
+        QCoreApplication::processEvents();
 }
 
 void TFrmGerar::SelecaoAlterada()

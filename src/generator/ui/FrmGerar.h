@@ -142,6 +142,7 @@ private:
     bool m_emExecucao = false;
     bool m_atualizando = false;
     bool m_falhou = false;
+    TIntervaloBomba m_bomba;
 };
 
 extern TFrmGerar *FrmGerar;
