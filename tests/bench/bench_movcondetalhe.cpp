@@ -131,47 +131,80 @@ void BM_MovConDetalhe(benchmark::State &state)
 }
 BENCHMARK(BM_MovConDetalhe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
-// The same detail queries, opened and fetched, nothing else.
-void BM_ConsultasDetalhe(benchmark::State &state)
+struct ContaDetalhe {
+    db::Value balco;
+    db::Value empresa;
+    int tipo;
+};
+
+// The accounts the writer walks, from its own account query.
+const std::vector<ContaDetalhe> &contasDoMes()
 {
-    Ambiente &a = ambiente();
+    static const std::vector<ContaDetalhe> contas = [] {
+        std::vector<ContaDetalhe> v;
+        TSQLQuery &cds = DM->CdsAux2;
+        cds.Close();
+        cds.SetSQL(movcondetalhe::ConsultaContas(QStringLiteral("'03'"), QStringLiteral("2017"),
+                                                 movcondetalhe::FiltroClasses(QStringLiteral("03"))));
+        cds.Open();
+        for (cds.First(); !cds.Eof(); cds.Next())
+            v.push_back({cds.FieldByName(QStringLiteral("BALCO")).AsValue(),
+                         cds.FieldByName(QStringLiteral("EMPRESA")).AsValue(),
+                         PEGA_NUMERICO(cds.FieldByName(QStringLiteral("CC")).AsString()).toInt()});
+        cds.Close();
+        return v;
+    }();
+    return contas;
+}
+
+// Opens and fetches the detail queries of the first `n` accounts; the lines
+// they give.
+qint64 consultasDetalhe(size_t n, bool filtroDiario)
+{
     const QString mes = QStringLiteral("'03'");
     const QString ano = QStringLiteral("2017");
     const QString filtro = movcondetalhe::FiltroClasses(QStringLiteral("03"));
-    struct Conta {
-        db::Value balco;
-        db::Value empresa;
-        int tipo;
-    };
-    std::vector<Conta> contas;
-    {
-        TSQLQuery &cds = DM->CdsAux2;
-        cds.Close();
-        cds.SetSQL(movcondetalhe::ConsultaContas(mes, ano, filtro));
-        cds.Open();
-        for (cds.First(); !cds.Eof(); cds.Next())
-            contas.push_back({cds.FieldByName(QStringLiteral("BALCO")).AsValue(),
-                              cds.FieldByName(QStringLiteral("EMPRESA")).AsValue(),
-                              PEGA_NUMERICO(cds.FieldByName(QStringLiteral("CC")).AsString()).toInt()});
-        cds.Close();
-    }
+    const std::vector<ContaDetalhe> &contas = contasDoMes();
     qint64 linhas = 0;
-    for (auto _ : state) {
-        linhas = 0;
-        for (const Conta &c : contas) {
-            const QString s = DM->PCASP_OBJ->getCampos_ContaCorrente(c.tipo, QStringLiteral("S")).toString();
-            const QString g = DM->PCASP_OBJ->getCampos_ContaCorrente(c.tipo, QStringLiteral("G")).toString();
-            TSQLQuery &aux = DM->CdsAux;
-            aux.Close();
-            aux.SetSQL(movcondetalhe::ConsultaDetalhe(c.tipo, s, g, mes, ano, filtro, true), {c.balco, c.balco, c.empresa});
-            aux.Open();
-            linhas += aux.RecordCount();
-        }
+    for (size_t i = 0; i < n && i < contas.size(); ++i) {
+        const ContaDetalhe &c = contas[i];
+        const QString s = DM->PCASP_OBJ->getCampos_ContaCorrente(c.tipo, QStringLiteral("S")).toString();
+        const QString g = DM->PCASP_OBJ->getCampos_ContaCorrente(c.tipo, QStringLiteral("G")).toString();
+        std::vector<db::Value> params{c.balco};
+        if (filtroDiario)
+            params.push_back(c.balco);
+        params.push_back(c.empresa);
+        TSQLQuery &aux = DM->CdsAux;
+        aux.Close();
+        aux.SetSQL(movcondetalhe::ConsultaDetalhe(c.tipo, s, g, mes, ano, filtro, filtroDiario), std::move(params));
+        aux.Open();
+        linhas += aux.RecordCount();
     }
+    return linhas;
+}
+
+// The same detail queries, opened and fetched, nothing else.
+void BM_ConsultasDetalhe(benchmark::State &state)
+{
+    ambiente();
+    qint64 linhas = 0;
+    for (auto _ : state)
+        linhas = consultasDetalhe(contasDoMes().size(), true);
     state.counters["lines"] = double(linhas);
-    state.counters["accounts"] = double(contas.size());
+    state.counters["accounts"] = double(contasDoMes().size());
 }
 BENCHMARK(BM_ConsultasDetalhe)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// Five detail queries with and without the account condition on the journal:
+// without it each one reads the whole journal.
+void BM_CincoConsultasDetalhe(benchmark::State &state)
+{
+    ambiente();
+    const bool filtroDiario = state.range(0) != 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(consultasDetalhe(5, filtroDiario));
+}
+BENCHMARK(BM_CincoConsultasDetalhe)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The account query alone (part of the writer, not of the bare queries).
 void BM_ConsultaContas(benchmark::State &state)
