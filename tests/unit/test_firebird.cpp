@@ -202,7 +202,7 @@ TEST_F(FirebirdTest, EveryColumnTypeIsDescribedAndReadBack)
 TEST_F(FirebirdTest, NullParametersAndNullTests)
 {
     conn().ExecSQL("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODLO_TCE, TRAVA) VALUES (?, ?, ?, ?)",
-                   {1, "Prefeitura", Value(), Value()});
+                   {1, "Prefeitura", Value(), QDate()});  // an empty date is NULL
     conn().ExecSQL("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODLO_TCE, TRAVA) VALUES (?, ?, ?, ?)",
                    {2, "Câmara", "01.02", QDate(2017, 1, 31)});
     const auto nulls = firstRow(conn(), "SELECT CODLO_TCE, TRAVA FROM TABEMPRESA WHERE EMPRESA = 1");
@@ -442,4 +442,71 @@ TEST(FirebirdConnectionDeathTest, ConnectionStillOpenAtProcessExit)
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(FirebirdTest, QueryLoadsTheWholeResultIntoADataSet)
+{
+    conn().ExecuteScript(QStringLiteral(R"(
+        CREATE TABLE CARGA (ID INTEGER NOT NULL, COD CHAR(6), NOME VARCHAR(30), VALOR NUMERIC(15,2),
+                            DATA DATE, OBS BLOB SUB_TYPE TEXT);
+        INSERT INTO CARGA VALUES (1, 'A1', 'Conceição – €', 9999999999999.99, '2017-01-31', 'Observação');
+        INSERT INTO CARGA VALUES (2, NULL, NULL, -0.01, NULL, NULL);
+        INSERT INTO CARGA VALUES (3, 'C3', 'três', 0, '2016-12-01', '');
+    )"));
+    db::DataSet ds(QStringLiteral("CDS"));
+    conn().Query("SELECT * FROM CARGA WHERE ID <= ? ORDER BY ID", {3}, ds);
+    ASSERT_TRUE(ds.Active());
+    EXPECT_EQ(ds.RecordCount(), 3);
+    ASSERT_EQ(ds.FieldCount(), 6);
+    EXPECT_EQ(ds.FieldByName("COD").DataType(), FieldType::FixedChar);
+    EXPECT_EQ(ds.FieldByName("COD").Size(), 6);
+    EXPECT_EQ(ds.FieldByName("NOME").DataType(), FieldType::String);
+    EXPECT_EQ(ds.FieldByName("VALOR").DataType(), FieldType::BCD);
+    EXPECT_EQ(ds.FieldByName("OBS").DataType(), FieldType::Memo);
+
+    ds.First();
+    EXPECT_EQ(ds.FieldByName("COD").AsString(), QStringLiteral("A1    "));
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), QStringLiteral("Conceição – €"));
+    EXPECT_EQ(ds.FieldByName("VALOR").AsBCD().units, 999999999999999);
+    EXPECT_EQ(ds.FieldByName("DATA").AsDate(), QDate(2017, 1, 31));
+    EXPECT_EQ(ds.FieldByName("OBS").AsString(), QStringLiteral("Observação"));
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("VALOR").AsBCD().units, -1);
+    for (const char *name : {"COD", "NOME", "DATA", "OBS"}) {
+        EXPECT_TRUE(ds.FieldByName(name).IsNull()) << name;
+        EXPECT_EQ(ds.FieldByName(name).AsString(), QString()) << name;
+    }
+    ds.Next();
+    EXPECT_EQ(ds.FieldByName("NOME").AsString(), QStringLiteral("três"));
+    EXPECT_EQ(ds.FieldByName("VALOR").AsBCD().units, 0);
+
+    // The dataset chain: provider, command text and bound parameters.
+    db::ConnectionProvider provider(conn());
+    db::DataSet cds(QStringLiteral("CdsAux"));
+    cds.SetProvider(&provider);
+    cds.SetCommandText("SELECT ID, NOME FROM CARGA WHERE NOME = ?");
+    cds.SetParams({QStringLiteral("três")});
+    cds.Open();
+    ASSERT_EQ(cds.RecordCount(), 1);
+    EXPECT_EQ(cds.FieldByName("ID").AsInteger(), 3);
+}
+
+TEST_F(FirebirdTest, QueryThatFailsHalfwayLeavesNoHalfLoadedDataSet)
+{
+    conn().ExecuteScript("CREATE TABLE MEIO (ID INTEGER, TXT VARCHAR(10));\n"
+                         "INSERT INTO MEIO VALUES (1, '10');\n"
+                         "INSERT INTO MEIO VALUES (2, 'dez');");
+    db::DataSet ds(QStringLiteral("CDS"));
+    try {
+        // The second row cannot be converted: the failure comes while fetching.
+        conn().Query("SELECT ID, CAST(TXT AS INTEGER) FROM MEIO ORDER BY ID", {}, ds);
+        FAIL() << "no error";
+    } catch (const EIBInterBaseError &e) {
+        EXPECT_EQ(e.IBErrorCode(), 335544334) << e.what();  // conversion error from string
+        EXPECT_TRUE(e.Message().contains("dez")) << e.what();
+    }
+    EXPECT_FALSE(ds.Active());
+    // The connection is still usable.
+    conn().Query("SELECT COUNT(*) AS N FROM MEIO", {}, ds);
+    EXPECT_EQ(ds.FieldByName("N").AsInteger(), 2);
 }

@@ -1,0 +1,13 @@
+#pragma once
+// Contact details of the product's maker that some messages show. The
+// defaults are the maker's own; an installation may set others.
+#include <QString>
+
+// Web site named in the "update the table definitions" hints.
+QString MakerWebSite();
+// Support e-mail named in the database-corruption message.
+QString SupportEmail();
+
+// An empty text restores the default.
+void SetMakerWebSite(const QString &address);
+void SetSupportEmail(const QString &address);

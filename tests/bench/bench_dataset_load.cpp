@@ -1,0 +1,163 @@
+// Loading a large result into the in-memory dataset against a bare fetch of
+// the same statement, in the same run: time of each, and the dataset's peak
+// memory against the size of the fetched data.
+//
+// Goal: load <= 1.3 x bare fetch; peak memory <= 2 x fetched data.
+// The fetched data is the bytes of the values as the server delivers them
+// (fixed widths, VARCHAR as its 2-byte length and its bytes; null
+// indicators left out), summed over all rows.
+#include "db/DataSet.h"
+#include "db/Firebird.h"
+#include "support/FixtureDb.h"
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 1000000;
+
+const char *const kSelect =
+    "SELECT ID, EMPRESA, CODIGO, NOME, VALOR, DATA, DATAHORA, TAXA FROM BENCH";
+
+struct Shared {
+    std::unique_ptr<testsupport::FixtureDb> db;
+    double dataBytes = 0;
+    double fetchSeconds = 0;  // best of the iterations
+    double loadSeconds = 0;
+    double peakBytes = 0;     // largest rise of the resident set while loading
+    double keptBytes = 0;     // resident set kept by the loaded dataset
+};
+
+Shared &shared()
+{
+    static Shared s;
+    return s;
+}
+
+// Resident set and its high-water mark, in bytes (Linux; 0 elsewhere).
+double statusBytes(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(int(qstrlen(key))).trimmed().split(' ').first().toDouble() * 1024.0;
+    return 0;
+}
+
+// Starts a new high-water mark from the current resident set.
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+db::Connection &connection()
+{
+    Shared &s = shared();
+    if (!s.db) {
+        s.db = std::make_unique<testsupport::FixtureDb>(QStringList{}, QStringLiteral("bench.fdb"));
+        db::Connection &c = s.db->connection();
+        c.ExecSQL("CREATE TABLE BENCH (ID INTEGER NOT NULL, EMPRESA SMALLINT, CODIGO CHAR(13), "
+                  "NOME VARCHAR(60), VALOR NUMERIC(15,2), DATA DATE, DATAHORA TIMESTAMP, TAXA DOUBLE PRECISION)");
+        c.ExecSQL(QStringLiteral(
+                      "EXECUTE BLOCK AS DECLARE I INTEGER = 0; BEGIN "
+                      "WHILE (I < %1) DO BEGIN "
+                      "INSERT INTO BENCH VALUES (:I, MOD(:I, 7), LPAD(:I, 13, '0'), "
+                      "IIF(MOD(:I, 10) = 0, NULL, 'Fornecedor nº ' || :I || ' – São João'), "
+                      ":I * 1.37, DATEADD(MOD(:I, 365) DAY TO DATE '2017-01-01'), "
+                      "DATEADD(:I SECOND TO TIMESTAMP '2017-01-01 08:00:00'), :I / 7.0); "
+                      "I = I + 1; END END")
+                      .arg(kRows));
+        // Size of the values as fetched: fixed widths plus each VARCHAR's bytes.
+        auto cur = c.OpenCursor("SELECT COUNT(*), SUM(2 + COALESCE(OCTET_LENGTH(NOME), 0)) FROM BENCH");
+        cur->Fetch();
+        const double rows = double(std::get<int64_t>(cur->Get(0).storage()));
+        const double varying = double(std::get<int64_t>(cur->Get(1).storage()));
+        constexpr int fixedWidths = 4 + 2 + 13 + 8 + 4 + 8 + 8;
+        s.dataBytes = rows * fixedWidths + varying;
+    }
+    return s.db->connection();
+}
+
+void BM_BareFetch(benchmark::State &state)
+{
+    db::Connection &c = connection();
+    double best = 1e100;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        auto cur = c.OpenCursor(kSelect);
+        int64_t rows = 0;
+        while (cur->Fetch())
+            ++rows;
+        cur->Close();
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        if (rows != kRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(rows);
+    }
+    shared().fetchSeconds = best;
+    state.counters["rows"] = kRows;
+    state.counters["fetched_MB"] = shared().dataBytes / 1e6;
+}
+
+void BM_DataSetLoad(benchmark::State &state)
+{
+    db::Connection &c = connection();
+    double best = 1e100;
+    double peak = 0;
+    double kept = 0;
+    for (auto _ : state) {
+        auto ds = std::make_unique<db::DataSet>(QStringLiteral("CDS"));
+        const double before = statusBytes("VmRSS:");
+        resetPeak();
+        const auto t0 = std::chrono::steady_clock::now();
+        c.Query(kSelect, {}, *ds);
+        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        peak = std::max(peak, statusBytes("VmHWM:") - before);
+        kept = std::max(kept, statusBytes("VmRSS:") - before);
+        if (ds->StorageRowCount() != kRows)
+            state.SkipWithError("wrong row count");
+        state.PauseTiming();
+        ds.reset();
+        state.ResumeTiming();
+    }
+    Shared &s = shared();
+    s.loadSeconds = best;
+    s.peakBytes = peak;
+    s.keptBytes = kept;
+    state.counters["rows"] = kRows;
+    state.counters["peak_MB"] = peak / 1e6;
+    state.counters["kept_MB"] = kept / 1e6;
+    state.counters["peak_per_fetched"] = s.dataBytes > 0 ? peak / s.dataBytes : 0;
+}
+
+// The fetch runs first: it also warms the engine's page cache, which the
+// dataset's memory figure must not count.
+BENCHMARK(BM_BareFetch)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataSetLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    const Shared &s = shared();
+    if (s.fetchSeconds > 0 && s.loadSeconds > 0) {
+        std::printf("\nrows: %d, fetched data: %.1f MB\n", kRows, s.dataBytes / 1e6);
+        std::printf("bare fetch: %.0f ms, dataset load: %.0f ms, ratio %.2f (goal <= 1.30)\n",
+                    s.fetchSeconds * 1e3, s.loadSeconds * 1e3, s.loadSeconds / s.fetchSeconds);
+        std::printf("dataset peak: %.1f MB (%.2f x fetched data, goal <= 2.00), kept after load: %.1f MB\n",
+                    s.peakBytes / 1e6, s.peakBytes / s.dataBytes, s.keptBytes / 1e6);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
