@@ -2,6 +2,7 @@
 
 #include "AppSettings.h"
 #include "AppTermination.h"
+#include "BaseDados.h"
 #include "ExceptionHook.h"
 #include "FrmAguarde.h"
 #include "MessageSeam.h"
@@ -430,6 +431,9 @@ void TFrmPrincipal::showEvent(QShowEvent *event)
 
 void TFrmPrincipal::FormShow()
 {
+    // Nothing to check without the data module (the window on its own).
+    if (!DM)
+        return;
     guarded([this] {
         PrincipalView view;
         view.status = [this](const QString &cliente, const QString &exercicio, const QString &versao) {

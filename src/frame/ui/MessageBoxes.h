@@ -4,6 +4,7 @@
 #include "frame/MessageSeam.h"
 
 class QMessageBox;
+class QWidget;
 
 // Installs the handler at start-up; returns the previous one.
 MessageHandler InstallMessageBoxes();
