@@ -3,6 +3,7 @@
 #include "frame/Debugger.h"
 #include "frame/ExceptionHook.h"
 #include "frame/MessageSeam.h"
+#include "db/DataSet.h"
 #include "db/Exceptions.h"
 #include "db/Firebird.h"
 #include "support/FixtureDb.h"
@@ -303,6 +304,13 @@ TEST_F(AppExceptionTest, ConnectionFailureReopensTheMainConnection)
     EXPECT_EQ(boxes[0].text, "O servidor de rede selecionado no Kelmorin não foi encontrado " + net);
     EXPECT_EQ(reconnections, 3);
 
+    // An attachment the server lost or shut down is reopened too; other errors are not.
+    AppException(EIBInterBaseError("connection lost to database", {335544741}));
+    AppException(EIBInterBaseError("connection shutdown", {335544856}));
+    AppException(EIBInterBaseError("violation of PRIMARY or UNIQUE KEY constraint", {335544665}));
+    AppException(Exception("connection shutdown"));
+    EXPECT_EQ(reconnections, 5);
+
     // The reconnection is made once the box is closed.
     std::vector<QString> order;
     SetMessageHandler([&](const MessageRequest &) { order.push_back("box"); return mbOK; });
@@ -347,6 +355,37 @@ TEST_F(AppExceptionTest, InstalledHookTurnsEscapedExceptionsIntoMessages)
     SetExceptionHook(old);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, QString("Este registro foi excluído por outro usuário!!"));
+}
+
+// Failures raised by the dataset layer itself reach the matching rows.
+TEST_F(AppExceptionTest, DatasetLayerFailures)
+{
+    db::DataSet cds(QStringLiteral("CdsCliente"));
+    cds.SetFieldDefs({{"MEXER", db::FieldType::String, 4}, {"VIEM", db::FieldType::SmallInt}});
+    const auto handled = [&](auto &&action) {
+        try {
+            action();
+        } catch (const std::exception &e) {
+            AppException(e);
+            return;
+        }
+        ADD_FAILURE() << "no error";
+    };
+    handled([&] { cds.First(); });
+    cds.CreateDataSet();
+    handled([&] { cds.FieldByName("BLOQMSG"); });
+    handled([&] { cds.FieldByName("MEXER").SetAsString("2017"); });
+    cds.Append();
+    handled([&] { cds.FieldByName("VIEM").SetAsString("40000"); });
+    handled([&] { cds.FieldByName("VIEM").SetAsString("12a"); });
+
+    ASSERT_EQ(boxes.size(), 5u);
+    EXPECT_EQ(boxes[0].text, QString("Um Arquivo utilizado por esta janela não está Aberto!!"));
+    EXPECT_EQ(boxes[1].text, fieldNotFound("BLOQMSG", "CdsCliente"));
+    EXPECT_EQ(boxes[2].text, QString("O Arquivo não está em modo edição ou inserção!!"));
+    EXPECT_EQ(boxes[3].text, QString("O Valor Informado de: <40000%> é Inválido!!  O Valor do Campo  <VIEM>  deve "
+                                     "estar entre  <-32768>  e  <32767%>"));
+    EXPECT_TRUE(boxes[4].text.startsWith("Data ou Número Inválido.")) << boxes[4].text.toStdString();
 }
 
 // Real failures of a fixture database.

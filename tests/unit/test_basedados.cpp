@@ -1,0 +1,163 @@
+#include "frame/AppTermination.h"
+#include "frame/BaseDados.h"
+#include "frame/MessageSeam.h"
+#include "frame/RelLog.h"
+#include "pcasp/uIPCASP.h"
+#include "support/Installation.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using testsupport::Installation;
+using testsupport::InstallationOptions;
+
+namespace {
+
+struct Boxes {
+    std::vector<MessageRequest> seen;
+    MessageHandler old;
+    Boxes()
+    {
+        old = SetMessageHandler([this](const MessageRequest &r) {
+            seen.push_back(r);
+            return r.defaultButton;
+        });
+    }
+    ~Boxes() { SetMessageHandler(old); }
+};
+
+} // namespace
+
+TEST(DataModule, OpensTheYearsDatabaseAndBuildsTheRulesObject)
+{
+    Installation inst;
+    Boxes boxes;
+    ClearTerminationRequest();
+    auto dm = inst.createDataModule();
+
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_FALSE(TerminationRequested());
+    ASSERT_TRUE(dm->PCASP_OBJ);
+    EXPECT_TRUE(dm->Conexao.Params().database.endsWith(QStringLiteral("ZORV2017.FDB")));
+    EXPECT_EQ(QDir(dm->Conexao.Params().database), QDir(inst.databasePath()));
+    EXPECT_EQ(dm->VarLocalServidor, inst.zorvDir() + QStringLiteral("LUMEQ2014") + QDir::separator());
+    EXPECT_TRUE(QDir(dm->VarLocalArquivos).exists());
+    // The rules' connection is closed again after its queries.
+    EXPECT_FALSE(dm->ConexaoPCASP.Connected());
+}
+
+TEST(DataModule, MissingChartOfAccountsDatabaseLeavesTheRulesEmpty)
+{
+    InstallationOptions opt;
+    opt.pcaspDatabase = false;
+    Installation inst(opt);
+    Boxes boxes;
+    ClearTerminationRequest();
+    auto dm = inst.createDataModule();
+
+    EXPECT_FALSE(dm->PCASP_OBJ);
+    // The message, then the connection's own error through the handler.
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_EQ(boxes.seen[0].icon, MsgIcon::Error);
+    EXPECT_EQ(boxes.seen[0].text,
+              QStringLiteral("Base de Dados com o plano de contas LUMEQ não encontrada TCE_PCASP.FDB!!! "
+                             "O Sistema será finalizado."));
+    EXPECT_TRUE(TerminationRequested());
+    ClearTerminationRequest();
+    // The accounting connection still works.
+    dm->CdsCliente.Close();
+    dm->CdsCliente.Open();
+    EXPECT_EQ(dm->CdsCliente.FieldByName(QStringLiteral("MEXER")).AsString(), QStringLiteral("2017"));
+}
+
+TEST(DataModule, UnloadableClientLibraryAsksToEnd)
+{
+    InstallationOptions opt;
+    opt.extraIni = {QStringLiteral("DLL=libnaoexiste-fbclient.so")};
+    Installation inst(opt);
+    Boxes boxes;
+    ClearTerminationRequest();
+    auto dm = inst.createDataModule();
+    ASSERT_FALSE(boxes.seen.empty());
+    EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro na Base de Dados"));
+    EXPECT_TRUE(boxes.seen[0].text.startsWith(
+        QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado")));
+    EXPECT_TRUE(TerminationRequested());
+    EXPECT_EQ(boxes.seen.size(), 2u); // the connection then fails, through the handler
+    EXPECT_FALSE(dm->PCASP_OBJ);
+    ClearTerminationRequest();
+}
+
+TEST(DataModule, TravaDiario)
+{
+    Installation inst;
+    Boxes boxes;
+    auto dm = inst.createDataModule();
+    auto travadiario = [&](int empresa) {
+        dm->cdsAUXILIAR.Close();
+        dm->cdsAUXILIAR.SetSQL(QStringLiteral("SELECT TRAVADIARIO FROM TABEMPRESA WHERE EMPRESA = ?"), {empresa});
+        dm->cdsAUXILIAR.Open();
+        QString s = dm->cdsAUXILIAR.FieldByName(QStringLiteral("TRAVADIARIO")).AsString();
+        dm->cdsAUXILIAR.Close();
+        return s;
+    };
+
+    // Lock 31/01/2017: month 1 is before March, so it is written.
+    EXPECT_EQ(dm->TravaDiario(QStringLiteral("01"), QStringLiteral("2")), QString());
+    EXPECT_EQ(travadiario(2), QString());
+    EXPECT_EQ(dm->TravaDiario(QStringLiteral("03"), QStringLiteral("2")),
+              QStringLiteral("Contabilidade travada até o dia 31/01/2017!!!"));
+    EXPECT_EQ(travadiario(2), QStringLiteral("31/01/2017"));
+    EXPECT_FALSE(dm->cdsAUXILIAR.Active());
+
+    // December of the previous year against January: 12 is not before 1.
+    inst.exec(QStringLiteral("UPDATE TABEMPRESA SET TRAVA = '2016-12-31', TRAVADIARIO = NULL WHERE EMPRESA = 2"));
+    EXPECT_EQ(dm->TravaDiario(QStringLiteral("01"), QStringLiteral("2")), QString());
+    EXPECT_EQ(travadiario(2), QString());
+
+    // No lock date: the last day of the current month.
+    const QDate hoje = QDate::currentDate();
+    const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
+    const QString esperado = fim.toString(QStringLiteral("dd/MM/yyyy"));
+    EXPECT_EQ(dm->TravaDiario(QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')), QStringLiteral("1")),
+              QString());
+    if (hoje.month() < 12) {
+        EXPECT_EQ(dm->TravaDiario(QStringLiteral("12"), QStringLiteral("1")),
+                  QStringLiteral("Contabilidade travada até o dia ") + esperado + QStringLiteral("!!!"));
+        EXPECT_EQ(travadiario(1), esperado);
+    }
+
+    // An entity code with a quote reaches the database as a value, not as SQL.
+    EXPECT_THROW(dm->TravaDiario(QStringLiteral("03"), QStringLiteral("2' OR '1'='1")), EIBInterBaseError);
+}
+
+TEST(DataModule, PrintRelLogHandsTheLogAndTheClientToThePrinter)
+{
+    Installation inst;
+    Boxes boxes;
+    auto dm = inst.createDataModule();
+    dm->CdsLog.Close();
+    dm->CdsLog.CreateDataSet();
+    dm->CdsLog.Append();
+    dm->CdsLog.FieldByName(QStringLiteral("STATUS")).SetAsString(QStringLiteral("ERRO"));
+    dm->CdsLog.FieldByName(QStringLiteral("ARQUIVO")).SetAsString(QStringLiteral("DOTACAO.REM"));
+    dm->CdsLog.FieldByName(QStringLiteral("REGISTRO")).SetAsString(QStringLiteral("3"));
+    dm->CdsLog.FieldByName(QStringLiteral("DESCRICAO")).SetAsString(QStringLiteral("NÚMERO DA FONTE"));
+    dm->CdsLog.Post();
+
+    RelLogData got;
+    int calls = 0;
+    TDM::SetRelLogPrinter([&](const RelLogData &d) {
+        got = d;
+        ++calls;
+    });
+    dm->PrintRelLog();
+    TDM::SetRelLogPrinter(nullptr);
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(got.clnt1, QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
+    ASSERT_EQ(got.rows.size(), 1u);
+    EXPECT_EQ(got.rows[0].arquivo.trimmed(), QStringLiteral("DOTACAO.REM"));
+}
