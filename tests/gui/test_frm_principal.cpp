@@ -12,6 +12,7 @@
 #include "ui/ScrollingText.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
 #include <QLabel>
@@ -108,20 +109,20 @@ TEST_F(Janela, ControlsCarryTheirNamesAndTexts)
     w->show();
     for (const Botao &b : botoes) {
         SCOPED_TRACE(b.nome);
-        auto *btn = filho<QToolButton>(b.nome);
+        auto *btn = filho<QPushButton>(b.nome);
         ASSERT_NE(btn, nullptr);
         EXPECT_EQ(btn->text(), QString::fromUtf8(b.texto));
         EXPECT_EQ(btn->isVisibleTo(w.get()), b.visivel);
         EXPECT_EQ(btn->property("Tag").toInt(), 99);
         EXPECT_EQ(btn->cursor().shape(), Qt::PointingHandCursor);
     }
-    EXPECT_EQ(filho<QToolButton>("BtnErros")->toolTip(), QStringLiteral("Relatório de erros."));
-    EXPECT_EQ(filho<QToolButton>("BtnRec")->toolTip(),
+    EXPECT_EQ(filho<QPushButton>("BtnErros")->toolTip(), QStringLiteral("Relatório de erros."));
+    EXPECT_EQ(filho<QPushButton>("BtnRec")->toolTip(),
               QStringLiteral("Manutenção de Receitas.\n"
                              "Preencher Nº de Documento e Tipo de Documento Financeiro por Grid."));
-    EXPECT_TRUE(filho<QToolButton>("BtnGerar")->toolTip().contains(QStringLiteral("Abertura de Exercício")));
-    EXPECT_TRUE(filho<QToolButton>("BtnGerar")->toolTip().contains(QStringLiteral("Movimento Mensal")));
-    ASSERT_NE(filho<QToolButton>("BtnSite"), nullptr);
+    EXPECT_TRUE(filho<QPushButton>("BtnGerar")->toolTip().contains(QStringLiteral("Abertura de Exercício")));
+    EXPECT_TRUE(filho<QPushButton>("BtnGerar")->toolTip().contains(QStringLiteral("Movimento Mensal")));
+    ASSERT_NE(filho<QPushButton>("BtnSite"), nullptr);
     ASSERT_NE(filho<QToolButton>("SbSair"), nullptr);
 
     auto *gr = filho<TGroupBar>("GrPrinc");

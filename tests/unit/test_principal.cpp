@@ -17,6 +17,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
@@ -475,9 +476,16 @@ TEST_F(LogErros, FileThatIsNotALogRaisesAClearMessage)
 // handler's checks with their failures handed to the exception handler.
 class Partida : public ::testing::Test {
 protected:
-    void SetUp() override { ClearTerminationRequest(); }
+    void SetUp() override
+    {
+        ClearTerminationRequest();
+        // Without an INI the working folder falls back to a relative path.
+        anterior = QDir::currentPath();
+        QDir::setCurrent(pasta.path());
+    }
     void TearDown() override
     {
+        QDir::setCurrent(anterior);
         dm.reset();
         ClearTerminationRequest();
         SetProgramDir(QString());
@@ -495,6 +503,8 @@ protected:
             HandleApplicationException(e);
         }
     }
+    QTemporaryDir pasta;
+    QString anterior;
     Boxes boxes;
     Janela janela;
     std::unique_ptr<TDM> dm;

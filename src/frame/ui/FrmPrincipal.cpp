@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QUrl>
@@ -107,25 +108,24 @@ QWidget *painelSolido(const QColor &color, QWidget *parent)
 
 // Flat menu button: white bold Tahoma caption, a picture, the hand cursor;
 // Tag 99 keeps it out of the shared restyling.
-QToolButton *botaoMenu(const QString &name, const QString &caption, Glyph glyph, const QString &hint)
+QPushButton *botaoMenu(const QString &name, const QString &caption, Glyph glyph, const QString &hint)
 {
-    auto *b = new QToolButton;
+    auto *b = new QPushButton;
     b->setObjectName(name);
     b->setText(caption);
     b->setToolTip(hint);
     b->setIcon(GlyphIcon(glyph, 24));
     b->setIconSize(QSize(24, 24));
-    b->setAutoRaise(true);
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     b->setProperty("Tag", 99);
     b->setStyleSheet(QStringLiteral(
-        "QToolButton { color: white; font-family: Tahoma; font-weight: bold; border: none;"
+        "QPushButton { color: white; font-family: Tahoma; font-weight: bold; border: none;"
         " text-align: left; padding: 3px; background: transparent; }"
-        "QToolButton:hover { background: rgba(255, 255, 255, 40); border-radius: 3px; }"
-        "QToolButton:pressed { background: rgba(0, 0, 0, 60); }"
-        "QToolButton:disabled { color: #9A9A9A; }"));
+        "QPushButton:hover { background: rgba(255, 255, 255, 40); border-radius: 3px; }"
+        "QPushButton:pressed { background: rgba(0, 0, 0, 60); }"
+        "QPushButton:disabled { color: #9A9A9A; }"));
     return b;
 }
 
@@ -322,13 +322,13 @@ void TFrmPrincipal::criaMenuLateral(QWidget *parent)
     GrPrinc->AddGroup(GrGerar);
     GrPrinc->AddGroup(RzGroup1);
 
-    connect(BtnGerar, &QToolButton::clicked, this, [this] { guarded([this] { BtnGerarClick(); }); });
-    connect(BtnErros, &QToolButton::clicked, this, [this] { guarded([this] { BtnErrosClick(); }); });
-    connect(BtnSite, &QToolButton::clicked, this, [this] { guarded([this] { btnSite_Click(); }); });
-    connect(BtnEntidade, &QToolButton::clicked, this, [this] { guarded([this] { BtnEntidadeClick(); }); });
-    connect(BtnRec, &QToolButton::clicked, this, [this] { guarded([this] { BtnRecClick(); }); });
-    connect(btnClassif, &QToolButton::clicked, this, [this] { BtnClassifClick(); });
-    connect(btnDotacao, &QToolButton::clicked, this, [this] { btnDotacaoClick(); });
+    connect(BtnGerar, &QPushButton::clicked, this, [this] { guarded([this] { BtnGerarClick(); }); });
+    connect(BtnErros, &QPushButton::clicked, this, [this] { guarded([this] { BtnErrosClick(); }); });
+    connect(BtnSite, &QPushButton::clicked, this, [this] { guarded([this] { btnSite_Click(); }); });
+    connect(BtnEntidade, &QPushButton::clicked, this, [this] { guarded([this] { BtnEntidadeClick(); }); });
+    connect(BtnRec, &QPushButton::clicked, this, [this] { guarded([this] { BtnRecClick(); }); });
+    connect(btnClassif, &QPushButton::clicked, this, [this] { BtnClassifClick(); });
+    connect(btnDotacao, &QPushButton::clicked, this, [this] { btnDotacaoClick(); });
     col->addWidget(GrPrinc, 1);
 
     // The maker's panel: display only.
@@ -372,7 +372,7 @@ void TFrmPrincipal::criaBarraStatus(QWidget *parent)
     Tribunal = new TScrollingText(QStringLiteral("Tribunal de Contas do Estado - QUIVEL"), barra);
     Tribunal->setObjectName(QStringLiteral("Tribunal"));
     Tribunal->SetScrollDelay(50);
-    Tribunal->setFixedWidth(260);
+    Tribunal->setFixedWidth(220);
     Exercicio = painelStatus(QStringLiteral("Exercicio"), QString(), barra);
     Data = painelStatus(QStringLiteral("Data"), QString(), barra);
     Hora = painelStatus(QStringLiteral("Hora"), QString(), barra);
@@ -387,6 +387,8 @@ void TFrmPrincipal::criaBarraStatus(QWidget *parent)
     linha->addWidget(Hora);
     linha->addWidget(Versao);
     linha->addWidget(Layout);
+    // The client's name takes what is left, and never widens the window.
+    Cliente->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     linha->addWidget(Cliente, 1);
     linha->addWidget(Fabricante);
 

@@ -12,6 +12,7 @@ class QDialog;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
+class QPushButton;
 class QTimer;
 class QToolButton;
 class TBarGroup;
@@ -30,13 +31,13 @@ public:
     TGroupBar *GrPrinc = nullptr;
     TBarGroup *GrGerar = nullptr;
     TBarGroup *RzGroup1 = nullptr;
-    QToolButton *BtnGerar = nullptr;
-    QToolButton *BtnErros = nullptr;
-    QToolButton *BtnSite = nullptr;
-    QToolButton *BtnEntidade = nullptr;
-    QToolButton *BtnRec = nullptr;
-    QToolButton *btnClassif = nullptr;
-    QToolButton *btnDotacao = nullptr;
+    QPushButton *BtnGerar = nullptr;
+    QPushButton *BtnErros = nullptr;
+    QPushButton *BtnSite = nullptr;
+    QPushButton *BtnEntidade = nullptr;
+    QPushButton *BtnRec = nullptr;
+    QPushButton *btnClassif = nullptr;
+    QPushButton *btnDotacao = nullptr;
     QToolButton *SbSair = nullptr;
     // Status bar panes.
     TScrollingText *Tribunal = nullptr;

@@ -38,8 +38,8 @@ void drawPasta(QPainter &p, bool active)
 
 void drawGerar(QPainter &p, bool active)
 {
-    const QColor gear = active ? QColor(40, 200, 190) : kTeal;
-    p.setPen(Qt::NoPen);
+    const QColor gear = active ? QColor(255, 215, 90) : QColor(225, 225, 215);
+    p.setPen(QPen(QColor(60, 60, 60), 3));
     p.setBrush(gear);
     p.save();
     p.translate(42, 50);
@@ -48,7 +48,7 @@ void drawGerar(QPainter &p, bool active)
         p.rotate(45);
     }
     p.drawEllipse(QPointF(0, 0), 27, 27);
-    p.setBrush(Qt::white);
+    p.setBrush(kTeal);
     p.drawEllipse(QPointF(0, 0), 10, 10);
     p.restore();
     // Arrow: the files go out.
