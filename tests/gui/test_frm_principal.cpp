@@ -5,6 +5,8 @@
 #include "frame/Localizacao.h"
 #include "frame/MessageSeam.h"
 #include "support/Installation.h"
+#include "support/MessageRecorder.h"
+#include "generator/ui/FrmGerar.h"
 #include "ui/FrmAguarde.h"
 #include "ui/FrmPrincipal.h"
 #include "ui/GroupBar.h"
@@ -29,20 +31,6 @@
 using testsupport::Installation;
 
 namespace {
-
-struct Boxes {
-    std::vector<MessageRequest> seen;
-    int answer = 0; // 0: the default button
-    MessageHandler old;
-    Boxes()
-    {
-        old = SetMessageHandler([this](const MessageRequest &r) {
-            seen.push_back(r);
-            return answer ? answer : r.defaultButton;
-        });
-    }
-    ~Boxes() { SetMessageHandler(old); }
-};
 
 // Stands in for the generator window; it may refuse to close, as the
 // generator does during a run.
@@ -71,6 +59,7 @@ protected:
     void SetUp() override
     {
         ClearTerminationRequest();
+        geradorPadrao = TFrmPrincipal::SetGeradorCreator(nullptr);
         w = std::make_unique<TFrmPrincipal>();
         FrmPrincipal = w.get();
     }
@@ -78,7 +67,7 @@ protected:
     {
         w.reset();
         processaExclusoes();
-        TFrmPrincipal::SetGeradorCreator(nullptr);
+        TFrmPrincipal::SetGeradorCreator(geradorPadrao);
         TFrmPrincipal::SetEntidadeCreator(nullptr);
         ClearTerminationRequest();
         SetProgramDir(QString());
@@ -88,7 +77,8 @@ protected:
     {
         return w->findChild<T *>(QString::fromLatin1(nome));
     }
-    Boxes boxes;
+    testsupport::MessageRecorder boxes;
+    TFrmPrincipal::ChildCreator geradorPadrao;
     std::unique_ptr<TFrmPrincipal> w;
 };
 
@@ -400,4 +390,22 @@ TEST(MessageBoxes, CaptionTextIconAndPortugueseButtons)
     EXPECT_EQ(plain->windowTitle(), QStringLiteral("LUMEQ2017"));
     EXPECT_EQ(plain->icon(), QMessageBox::NoIcon);
     EXPECT_EQ(MessageBoxResult(*plain, {QString(), QString(), MsgIcon::None, mbOK, mbOK}), int(mbOK));
+}
+
+TEST_F(Janela, GenerateButtonOpensTheGeneratorWindow)
+{
+    Installation inst;
+    auto dm = inst.createDataModule();
+    TFrmPrincipal::SetGeradorCreator(geradorPadrao);
+    w->show();
+    w->BtnGerar->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
+    QMdiSubWindow *sub = w->MdiArea->subWindowList().first();
+    EXPECT_NE(qobject_cast<TFrmGerar *>(sub->widget()), nullptr);
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
+    w->SbSair->click();
+    processaExclusoes();
+    EXPECT_TRUE(w->MdiArea->subWindowList().isEmpty());
 }

@@ -13,6 +13,7 @@
 #include "db/Exceptions.h"
 #include "support/Demo.h"
 #include "support/Installation.h"
+#include "support/MessageRecorder.h"
 
 #include <QDate>
 #include <QDir>
@@ -35,26 +36,6 @@ const QString kTextoLista = QStringLiteral(
 const QString kTextoReceitas = QStringLiteral(
     "Existe(m) código(s) de receita do ZORV não relacionado \rcom a receita do TCE\r"
     "Acesse o formulário pelo menu lateral \rConfigurações>>Relacionar Receitas");
-
-struct Boxes {
-    std::vector<MessageRequest> seen;
-    MessageHandler old;
-    Boxes()
-    {
-        old = SetMessageHandler([this](const MessageRequest &r) {
-            seen.push_back(r);
-            return r.defaultButton;
-        });
-    }
-    ~Boxes() { SetMessageHandler(old); }
-    QStringList captions() const
-    {
-        QStringList c;
-        for (const MessageRequest &r : seen)
-            c << r.caption;
-        return c;
-    }
-};
 
 // The wait window as the numbering drives it.
 struct Aguarde {
@@ -156,7 +137,7 @@ protected:
                    {ficha, codre, extra});
     }
 
-    Boxes boxes;
+    testsupport::MessageRecorder boxes;
     Janela janela;
     std::unique_ptr<Installation> inst;
     std::unique_ptr<TDM> dm;
@@ -240,12 +221,23 @@ TEST_F(Principal, MissingRevenueListAsksToEndAfterTheRemainingSteps)
     EXPECT_EQ(numeros(QStringLiteral("10"), QStringLiteral("1")), std::vector<int>({1}));
 }
 
-TEST_F(Principal, RevenueListFoundWhateverItsCase)
+TEST_F(Principal, RevenueListIsOnlyLookedForAtStartUp)
 {
+    // Found whatever the case of its name; its content is read by the
+    // revenue windows and layouts, not here, so a broken file starts too.
     InstallationOptions opt;
     opt.revenueList = false;
     inicia(opt);
-    Installation::writeRevenueList(inst->tdDir() + QStringLiteral("QX_RECEITAS_2015.XML"), {});
+    const QString lista = inst->tdDir() + QStringLiteral("QX_RECEITAS_2015.XML");
+    Installation::writeRevenueList(lista, {});
+    PrincipalFormShow(janela.view());
+    EXPECT_TRUE(boxes.seen.empty());
+    EXPECT_FALSE(TerminationRequested());
+
+    QFile f(lista);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("<nada");
+    f.close();
     PrincipalFormShow(janela.view());
     EXPECT_TRUE(boxes.seen.empty());
     EXPECT_FALSE(TerminationRequested());
@@ -505,7 +497,7 @@ protected:
     }
     QTemporaryDir pasta;
     QString anterior;
-    Boxes boxes;
+    testsupport::MessageRecorder boxes;
     Janela janela;
     std::unique_ptr<TDM> dm;
     bool terminouAntes = false;
@@ -559,7 +551,7 @@ TEST_F(Partida, BadInstallationsGivePortugueseMessagesWithoutCrashing)
     }
 }
 
-TEST_F(Partida, MissingChartOfAccountsDatabaseEndsBeforeTheWindowShows)
+TEST_F(Partida, MissingChartOfAccountsDatabaseAsksToEndWithOneMessage)
 {
     InstallationOptions opt;
     opt.pcaspDatabase = false;
@@ -576,7 +568,7 @@ TEST_F(Partida, MissingChartOfAccountsDatabaseEndsBeforeTheWindowShows)
     EXPECT_EQ(std::count_if(boxes.seen.begin(), boxes.seen.end(),
                             [](const MessageRequest &r) { return r.caption == QStringLiteral("Erro na Base de Dados"); }),
               1);
-    // The start-up sequence sees the request and shows no main window.
+    // main() sees the request and ends without showing the main window.
     EXPECT_TRUE(TerminationRequested());
     EXPECT_FALSE(dm->PCASP_OBJ);
 }

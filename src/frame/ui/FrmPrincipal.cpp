@@ -10,6 +10,8 @@
 #include "ScrollingText.h"
 #include "UImg.h"
 #include "UPrincipal.h"
+#include "generator/UGerar.h"
+#include "generator/ui/FrmGerar.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,7 +43,7 @@ const QColor kFundo(236, 233, 216);
 
 TFrmPrincipal::ChildCreator &geradorCreator()
 {
-    static TFrmPrincipal::ChildCreator c;
+    static TFrmPrincipal::ChildCreator c = [] { return new TFrmGerar; };
     return c;
 }
 TFrmPrincipal::DialogCreator &entidadeCreator()
@@ -228,11 +230,15 @@ TFrmPrincipal::TFrmPrincipal(QWidget *parent) : QMainWindow(parent)
     criaBarraStatus(central);
     setCentralWidget(central);
 
+    // The generator keeps the menu out of reach while it runs.
+    TGerador::SetHabilitaGrPrinc([this](bool on) { GrPrinc->setEnabled(on); });
+
     FormCreate();
 }
 
 TFrmPrincipal::~TFrmPrincipal()
 {
+    TGerador::SetHabilitaGrPrinc(nullptr);
     if (FrmPrincipal == this)
         FrmPrincipal = nullptr;
 }
@@ -543,9 +549,11 @@ void TFrmPrincipal::SbSairClick()
         Application_Terminate();
 }
 
-void TFrmPrincipal::SetGeradorCreator(ChildCreator creator)
+TFrmPrincipal::ChildCreator TFrmPrincipal::SetGeradorCreator(ChildCreator creator)
 {
+    ChildCreator old = std::move(geradorCreator());
     geradorCreator() = std::move(creator);
+    return old;
 }
 
 void TFrmPrincipal::SetEntidadeCreator(DialogCreator creator)

@@ -66,11 +66,12 @@ public:
     // The MDI child the buttons act on (the current one, else the topmost).
     QMdiSubWindow *ActiveMDIChild() const;
 
-    // Windows of other parts of the program. main() registers them; until a
-    // creator is registered its button opens nothing.
+    // The windows the buttons open. The generator window is the default
+    // child; the modal windows are registered by main() (until one is, its
+    // button opens nothing). Tests put stand-ins in their place.
     using ChildCreator = std::function<QWidget *()>;               // the generator window
     using DialogCreator = std::function<QDialog *(QWidget *owner)>; // modal windows
-    static void SetGeradorCreator(ChildCreator creator);
+    static ChildCreator SetGeradorCreator(ChildCreator creator);   // returns the previous one
     static void SetEntidadeCreator(DialogCreator creator);
     static void SetReceitasCreator(DialogCreator creator);
 
