@@ -73,7 +73,8 @@ struct Execucao {
 
 class LayoutsOrcamento : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
+    static void SetUpTestSuite() { instala(); }
+    static void instala(const QStringList &depois = {})
     {
         InstallationOptions o;
         o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("orcamento.sql")
@@ -82,6 +83,8 @@ protected:
                           {QStringLiteral("1113050100"), QStringLiteral("ISS")},
                           {QStringLiteral("1721010200"), QStringLiteral("FPM")}};
         s_inst = new Installation(o);
+        for (const QString &sql : depois)
+            s_inst->exec(sql);
         s_dm = s_inst->createDataModule().release();
     }
     static void TearDownTestSuite()
@@ -302,6 +305,33 @@ TEST_F(LayoutsOrcamento, AnAmountTooWideStopsTheRunWithoutAHalfLine)
     const QByteArray esperado = conteudo(QStringLiteral(LUMEQ_TEST_DATA_DIR "/orcamento/janeiro/dotacao.rem"));
     EXPECT_EQ(conteudo(saida.filePath(QStringLiteral("dotacao.rem"))).toStdString(), esperado.toStdString());
     EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("movdotmensal.rem"))));
+}
+
+// A text column in UTF-8 holding characters that Windows-1252 lacks: the
+// database refuses to hand them over and the run stops with the handler's
+// message, leaving the file being written empty.
+class LayoutsOrcamentoUtf8 : public LayoutsOrcamento {
+protected:
+    static void SetUpTestSuite()
+    {
+        instala({QStringLiteral("ALTER TABLE TABPROJATIV ADD NOME_UTF8 VARCHAR(400) CHARACTER SET UTF8"),
+                 QStringLiteral("UPDATE TABPROJATIV SET NOME_UTF8 = NOME"),
+                 QStringLiteral("ALTER TABLE TABPROJATIV DROP NOME"),
+                 QStringLiteral("ALTER TABLE TABPROJATIV ALTER NOME_UTF8 TO NOME"),
+                 // "Escola " followed by a face beyond the basic plane and "ő".
+                 QStringLiteral("UPDATE TABPROJATIV SET NOME = CAST(x'4573636F6C6120F09F9880C591' "
+                                "AS VARCHAR(400) CHARACTER SET UTF8) WHERE PROJATIV = '2.002'")});
+    }
+};
+
+TEST_F(LayoutsOrcamentoUtf8, ATextOutsideTheCodePageStopsTheRun)
+{
+    const Execucao r = executa(1, 1);
+    EXPECT_NE(r.erro, QString());
+    ASSERT_EQ(r.mensagens.size(), 1);
+    EXPECT_EQ(r.mensagens[0], QStringLiteral("Atenção | Expressão numérica inválida ou string truncada. Contate Suporte"));
+    EXPECT_EQ(conteudo(saida.filePath(QStringLiteral("acaogoverno.rem"))), QByteArray());
+    EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("programatrabalho.rem"))));
 }
 
 } // namespace
