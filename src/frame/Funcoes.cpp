@@ -14,6 +14,11 @@ inline bool isDigitChar(char16_t c) { return c >= u'0' && c <= u'9'; }
 // What a trim removes at both ends: blanks and control characters.
 inline bool isTrimmed(char16_t c) { return c <= u' '; }
 
+// A character outside the Basic Multilingual Plane takes two UTF-16 units but
+// would be one '?' in the Windows-1252 file; each unit is written as '?' so the
+// field keeps its width in the file (a pair cut at the width included).
+inline char16_t keepWidth(char16_t c) { return QChar::isSurrogate(c) ? u'?' : c; }
+
 inline const char16_t *chars(const QString &s) { return reinterpret_cast<const char16_t *>(s.utf16()); }
 inline char16_t *chars(QString &s) { return reinterpret_cast<char16_t *>(s.data()); }
 
@@ -79,7 +84,7 @@ QString fieldText(const QString &campo, int tamanho, const CharMap &map)
     const qsizetype n = std::min<qsizetype>(campo.size(), tamanho);
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = in[i];
-        out[i] = c < 256 ? map[c] : c;
+        out[i] = c < 256 ? map[c] : keepWidth(c);
     }
     for (qsizetype i = n; i < tamanho; ++i)
         out[i] = u' ';
@@ -112,7 +117,7 @@ QString fieldCode(const QString &campo, int tamanho)
     char16_t *end = out + tamanho;
     for (qsizetype i = 0; o < end; ++i) {
         if (!droppedFromCode(in[i]))
-            *o++ = in[i];
+            *o++ = keepWidth(in[i]);
     }
     return r;
 }

@@ -5,7 +5,8 @@
 // Widths count QString characters (UTF-16 units). Text stays QString inside
 // the program and becomes Windows-1252 only when a line is written to its file;
 // every Windows-1252 character is one UTF-16 unit and one byte, so a field of
-// n characters is n bytes in the file.
+// n characters is n bytes in the file. `Ret` writes each half of a surrogate
+// pair (a character the code page cannot hold) as '?' for the same reason.
 //
 // Numbers and dates follow the Brazilian conventions (decimal comma,
 // dd/mm/yyyy) whatever the machine's regional settings are.
@@ -58,6 +59,8 @@ QString GetBuildInfo();
 // Runs one statement on the connection, opening it first when closed.
 // False on any failure, without a message.
 bool ExecutaSQL(db::Connection &conn, const QString &S);
+// The same on the data module's main connection.
+bool ExecutaSQL(const QString &S);
 
 // Deletes the files matching a mask ("folder/*.rem"), skipping hidden and
 // system files, folders and files that cannot be deleted.

@@ -64,8 +64,21 @@ void TArquivoREM::GravaLinha(const QString &linha)
 {
     if (!m_aberto)
         throw EInOutError(QStringLiteral("Arquivo não aberto: \"%1\".").arg(m_caminho));
-    m_linha = win1252::encode(linha);
-    m_linha.append("\r\n", 2);
+    // Latin-1 letters are the same bytes in Windows-1252; the rest goes
+    // through the code page's table. The buffer is reused from line to line.
+    const qsizetype n = linha.size();
+    m_linha.resize(n + 2);
+    char *out = m_linha.data();
+    const QChar *in = linha.constData();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = in[i].unicode();
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+            out[i] = char(c);
+        else
+            out[i] = win1252::encode(QString(in[i])).at(0);
+    }
+    out[n] = '\r';
+    out[n + 1] = '\n';
     errno = 0;
     if (m_file.write(m_linha) != m_linha.size())
         throw EInOutError(Mensagem(QStringLiteral("gravar"), m_caminho, m_file));

@@ -517,6 +517,20 @@ void TGerador::atualizaRotuloIgnorados()
     m_view->RotulosAlterados();
 }
 
+void TGerador::agora(QDate &data, QTime &hora)
+{
+    // The local-time conversion is dear; a log entry needs it once a second.
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    if (ms / 1000 != m_segundoLog) {
+        m_segundoLog = ms / 1000;
+        const QDateTime local = QDateTime::fromMSecsSinceEpoch(m_segundoLog * 1000);
+        m_dataLog = local.date();
+        m_horaLog = local.time();
+    }
+    data = m_dataLog;
+    hora = m_horaLog;
+}
+
 void TGerador::Log(const QString &DESCRICAO, const QString &RESOLVER, int REGISTRO)
 {
     // Nothing is recorded once the run was cancelled.
@@ -552,9 +566,11 @@ void TGerador::Log(const QString &DESCRICAO, const QString &RESOLVER, int REGIST
         log.FieldByName(QStringLiteral("DESCRICAO")).SetValue(DESCRICAO.left(5000));
         log.FieldByName(QStringLiteral("RESOLVER")).SetValue(RESOLVER.left(5000));
         log.FieldByName(QStringLiteral("REGISTRO")).SetValue(db::Value(REGISTRO));
-        log.FieldByName(QStringLiteral("DATA")).SetValue(QDate::currentDate());
-        const QTime agora = QTime::currentTime();
-        log.FieldByName(QStringLiteral("HORA")).SetValue(QTime(agora.hour(), agora.minute(), agora.second()));
+        QDate data;
+        QTime hora;
+        agora(data, hora);
+        log.FieldByName(QStringLiteral("DATA")).SetValue(data);
+        log.FieldByName(QStringLiteral("HORA")).SetValue(hora);
         log.Post();
     } else {
         ++ErroIgnorado;
@@ -661,7 +677,7 @@ void TGerador::FormShow()
     LeIni();
 
     // 6. Court account codes stored as empty text become null.
-    ExecutaSQL(DM->Conexao, QStringLiteral("update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "));
+    ExecutaSQL(QStringLiteral("update CONPLA_TCE A set A.CODIGO_TCE = null where A.CODIGO_TCE = '' "));
 
     // 8. Choice list.
     PreencheEscolheArq();

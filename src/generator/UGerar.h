@@ -7,8 +7,11 @@
 #include "db/DataSet.h"
 #include "db/Value.h"
 #include "generator/ArquivoREM.h"
+#include <QDate>
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 #include <array>
 #include <functional>
 #include <unordered_set>
@@ -53,6 +56,25 @@ public:
     virtual void CursorPadrao() {}
     // Close the window (cancel while idle).
     virtual void Fechar() {}
+};
+
+// Spaces the window's message pumps: the loops ask after every row, and
+// pumping more often than the screen refreshes only costs time.
+class TIntervaloBomba {
+public:
+    explicit TIntervaloBomba(int ms = 15) : m_ms(ms) {}
+    // True when the last pump is at least the interval ago (and restarts it).
+    bool Vez()
+    {
+        if (m_t.isValid() && m_t.elapsed() < m_ms)
+            return false;
+        m_t.start();
+        return true;
+    }
+
+private:
+    QElapsedTimer m_t;
+    int m_ms;
 };
 
 // One row of the file list: caption ("Arquivo"), the six sub-items in the
@@ -209,11 +231,15 @@ private:
     void executaLayout(const QString &nome, LayoutWriter escritor);
     void atualizaRotuloErros();
     void atualizaRotuloIgnorados();
+    void agora(QDate &data, QTime &hora);
 
     IGeradorView m_nullView;
     IGeradorView *m_view;
     db::DataSet *m_cds = nullptr;
     db::DataSet *m_cdsLog = nullptr;
     std::unordered_set<QString> m_chavesLog;
+    qint64 m_segundoLog = -1;  // local date and time of the log, per second
+    QDate m_dataLog;
+    QTime m_horaLog;
     std::vector<std::pair<QString, std::function<void(TGerador &)>>> m_substitutos;
 };

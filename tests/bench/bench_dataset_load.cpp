@@ -25,10 +25,10 @@ const char *const kSelect =
 struct Shared {
     std::unique_ptr<testsupport::FixtureDb> db;
     double dataBytes = 0;
-    double fetchSeconds = 0;  // best of the iterations
+    double fetchSeconds = 0;  // best of the alternating rounds
     double loadSeconds = 0;
-    double peakBytes = 0;     // largest rise of the resident set while loading
-    double keptBytes = 0;     // resident set kept by the loaded dataset
+    double peakBytes = 0;     // largest rise of the resident set while loading, over all loads
+    double keptBytes = 0;     // resident set kept by a loaded dataset
 };
 
 Shared &shared()
@@ -85,23 +85,43 @@ db::Connection &connection()
     return s.db->connection();
 }
 
+// One bare fetch of the whole result; seconds.
+double bareFetch(db::Connection &c, int64_t &rows)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    auto cur = c.OpenCursor(kSelect);
+    rows = 0;
+    while (cur->Fetch())
+        ++rows;
+    cur->Close();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// One load into a new dataset; seconds, and the memory it took.
+double datasetLoad(db::Connection &c, int &rows, double &peak, double &kept)
+{
+    auto ds = std::make_unique<db::DataSet>(QStringLiteral("CDS"));
+    const double before = statusBytes("VmRSS:");
+    resetPeak();
+    const auto t0 = std::chrono::steady_clock::now();
+    c.Query(kSelect, {}, *ds);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    peak = statusBytes("VmHWM:") - before;
+    kept = statusBytes("VmRSS:") - before;
+    rows = ds->StorageRowCount();
+    return seconds;
+}
+
 void BM_BareFetch(benchmark::State &state)
 {
     db::Connection &c = connection();
-    double best = 1e100;
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        auto cur = c.OpenCursor(kSelect);
         int64_t rows = 0;
-        while (cur->Fetch())
-            ++rows;
-        cur->Close();
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+        bareFetch(c, rows);
         if (rows != kRows)
             state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(rows);
     }
-    shared().fetchSeconds = best;
     state.counters["rows"] = kRows;
     state.counters["fetched_MB"] = shared().dataBytes / 1e6;
 }
@@ -109,32 +129,49 @@ void BM_BareFetch(benchmark::State &state)
 void BM_DataSetLoad(benchmark::State &state)
 {
     db::Connection &c = connection();
-    double best = 1e100;
     double peak = 0;
     double kept = 0;
     for (auto _ : state) {
-        auto ds = std::make_unique<db::DataSet>(QStringLiteral("CDS"));
-        const double before = statusBytes("VmRSS:");
-        resetPeak();
-        const auto t0 = std::chrono::steady_clock::now();
-        c.Query(kSelect, {}, *ds);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
-        peak = std::max(peak, statusBytes("VmHWM:") - before);
-        kept = std::max(kept, statusBytes("VmRSS:") - before);
-        if (ds->StorageRowCount() != kRows)
+        int rows = 0;
+        double p = 0, k = 0;
+        datasetLoad(c, rows, p, k);
+        peak = std::max(peak, p);
+        kept = std::max(kept, k);
+        if (rows != kRows)
             state.SkipWithError("wrong row count");
-        state.PauseTiming();
-        ds.reset();
-        state.ResumeTiming();
     }
-    Shared &s = shared();
-    s.loadSeconds = best;
-    s.peakBytes = peak;
-    s.keptBytes = kept;
+    shared().peakBytes = std::max(shared().peakBytes, peak);
+    shared().keptBytes = std::max(shared().keptBytes, kept);
     state.counters["rows"] = kRows;
     state.counters["peak_MB"] = peak / 1e6;
     state.counters["kept_MB"] = kept / 1e6;
-    state.counters["peak_per_fetched"] = s.dataBytes > 0 ? peak / s.dataBytes : 0;
+    state.counters["peak_per_fetched"] = shared().dataBytes > 0 ? peak / shared().dataBytes : 0;
+}
+
+// The summary alternates the two, so that both see the same machine load,
+// and keeps the best of each.
+void summary()
+{
+    constexpr int kRounds = 5;
+    db::Connection &c = connection();
+    Shared &s = shared();
+    s.fetchSeconds = s.loadSeconds = 1e100;
+    for (int i = 0; i < kRounds; ++i) {
+        int64_t fetched = 0;
+        int loaded = 0;
+        double peak = 0, kept = 0;
+        s.fetchSeconds = std::min(s.fetchSeconds, bareFetch(c, fetched));
+        s.loadSeconds = std::min(s.loadSeconds, datasetLoad(c, loaded, peak, kept));
+        s.peakBytes = std::max(s.peakBytes, peak);
+        s.keptBytes = std::max(s.keptBytes, kept);
+    }
+    std::printf("\nrows: %d, fetched data: %.1f MB\n", kRows, s.dataBytes / 1e6);
+    std::printf("best of %d alternating rounds: bare fetch %.0f ms, dataset load %.0f ms, ratio %.2f "
+                "(goal <= 1.30)\n",
+                kRounds, s.fetchSeconds * 1e3, s.loadSeconds * 1e3, s.loadSeconds / s.fetchSeconds);
+    std::printf("dataset peak: %.1f MB (%.2f x fetched data, goal <= 2.00), kept after load: %.1f MB\n",
+                s.peakBytes / 1e6, s.peakBytes / s.dataBytes, s.keptBytes / 1e6);
+    std::fflush(stdout);
 }
 
 // The fetch runs first: it also warms the engine's page cache, which the
@@ -150,14 +187,8 @@ int main(int argc, char **argv)
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
-    const Shared &s = shared();
-    if (s.fetchSeconds > 0 && s.loadSeconds > 0) {
-        std::printf("\nrows: %d, fetched data: %.1f MB\n", kRows, s.dataBytes / 1e6);
-        std::printf("bare fetch: %.0f ms, dataset load: %.0f ms, ratio %.2f (goal <= 1.30)\n",
-                    s.fetchSeconds * 1e3, s.loadSeconds * 1e3, s.loadSeconds / s.fetchSeconds);
-        std::printf("dataset peak: %.1f MB (%.2f x fetched data, goal <= 2.00), kept after load: %.1f MB\n",
-                    s.peakBytes / 1e6, s.peakBytes / s.dataBytes, s.keptBytes / 1e6);
-    }
+    summary();
+    shared().db.reset();
     benchmark::Shutdown();
     return 0;
 }

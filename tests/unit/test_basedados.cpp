@@ -4,6 +4,7 @@
 #include "frame/RelLog.h"
 #include "pcasp/uIPCASP.h"
 #include "support/Installation.h"
+#include "support/MessageRecorder.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,22 +14,7 @@
 using testsupport::Installation;
 using testsupport::InstallationOptions;
 
-namespace {
-
-struct Boxes {
-    std::vector<MessageRequest> seen;
-    MessageHandler old;
-    Boxes()
-    {
-        old = SetMessageHandler([this](const MessageRequest &r) {
-            seen.push_back(r);
-            return r.defaultButton;
-        });
-    }
-    ~Boxes() { SetMessageHandler(old); }
-};
-
-} // namespace
+using Boxes = testsupport::MessageRecorder;
 
 TEST(DataModule, OpensTheYearsDatabaseAndBuildsTheRulesObject)
 {

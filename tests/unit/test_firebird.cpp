@@ -489,6 +489,13 @@ TEST_F(FirebirdTest, QueryLoadsTheWholeResultIntoADataSet)
     cds.Open();
     ASSERT_EQ(cds.RecordCount(), 1);
     EXPECT_EQ(cds.FieldByName("ID").AsInteger(), 3);
+
+    // Columns of the same name stay apart.
+    conn().Query("SELECT A.ID, B.ID, A.ID AS ID_1 FROM CARGA A JOIN CARGA B ON B.ID = A.ID + 1", {}, ds);
+    ASSERT_EQ(ds.FieldCount(), 3);
+    EXPECT_EQ(ds.Fields(1).FieldName(), QStringLiteral("ID_1"));
+    EXPECT_EQ(ds.Fields(2).FieldName(), QStringLiteral("ID_1_1"));
+    EXPECT_EQ(ds.FieldByName("ID_1").AsInteger(), 2);
 }
 
 TEST_F(FirebirdTest, QueryThatFailsHalfwayLeavesNoHalfLoadedDataSet)

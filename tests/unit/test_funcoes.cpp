@@ -1,6 +1,8 @@
 #include "AbreModulo.h"
 #include "Funcoes.h"
 #include "db/Exceptions.h"
+#include "db/Firebird.h"
+#include "support/FixtureDb.h"
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -191,4 +193,33 @@ TEST_F(AbreModuloTest, FalseWhenNothingStarts)
     EXPECT_FALSE(AbreModulo(""));
     EXPECT_FALSE(AbreModulo("   "));
     EXPECT_FALSE(AbreModulo(QDir::temp().filePath("programa-que-nao-existe-lumeq") + " arquivo.rem"));
+}
+
+TEST(ExecutaSQL, TrueWhenTheStatementRunsFalseOnAnyFailure)
+{
+    testsupport::FixtureDb fx;
+    fx.runScript("CREATE TABLE EXEC_TESTE (ID INTEGER NOT NULL PRIMARY KEY, NOME VARCHAR(20));\n"
+                 "INSERT INTO EXEC_TESTE (ID, NOME) VALUES (1, 'A');\n");
+
+    db::Connection conn;
+    conn.SetParams(fx.params());
+    ASSERT_FALSE(conn.Connected());
+    EXPECT_TRUE(ExecutaSQL(conn, "UPDATE EXEC_TESTE SET NOME = 'B' WHERE ID = 1"));
+    EXPECT_TRUE(conn.Connected());
+
+    auto cur = fx.connection().OpenCursor("SELECT NOME FROM EXEC_TESTE WHERE ID = 1");
+    ASSERT_TRUE(cur->Fetch());
+    EXPECT_EQ(cur->Get(0).toString(), "B");
+    cur->Close();
+
+    EXPECT_FALSE(ExecutaSQL(conn, "UPDAT EXEC_TESTE SET NOME = 'C'"));
+    EXPECT_FALSE(ExecutaSQL(conn, "UPDATE TABELA_QUE_NAO_EXISTE SET NOME = 'C'"));
+    EXPECT_FALSE(ExecutaSQL(conn, "INSERT INTO EXEC_TESTE (ID, NOME) VALUES (1, 'D')"));
+    EXPECT_TRUE(ExecutaSQL(conn, "UPDATE EXEC_TESTE SET NOME = 'E' WHERE ID = 1"));   // still usable
+
+    db::Connection missing;
+    db::ConnectionParams p = fx.params();
+    p.database = fx.folder() + "/nao-existe.fdb";
+    missing.SetParams(p);
+    EXPECT_FALSE(ExecutaSQL(missing, "UPDATE EXEC_TESTE SET NOME = 'F'"));
 }

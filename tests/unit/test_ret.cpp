@@ -1,5 +1,6 @@
 #include "Funcoes.h"
 #include "db/Exceptions.h"
+#include "db/Win1252.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -88,10 +89,22 @@ TEST(Ret, FreeTextFoldsAccentsAndKeepsTheRest)
     const QString plain = QStringLiteral("AAAAAaaaaaCcEEEEeeeeIIIIiiiiNnOOOOOoooooUUUUuuuu   /");
     EXPECT_EQ(Ret("C", folded, int(folded.size())), plain);
 
-    const QString kept = QStringLiteral("ÅÆÐ×ØÝÞßåæð÷øýþÿªº°\t€Ł😀");
+    const QString kept = QStringLiteral("ÅÆÐ×ØÝÞßåæð÷øýþÿªº°\t€Ł");
     EXPECT_EQ(Ret("C", kept, int(kept.size())), kept);
     EXPECT_EQ(Ret("C", "", 3), "   ");
     EXPECT_EQ(Ret("C", "abc", 0), "");
+}
+
+TEST(Ret, FieldsKeepTheirWidthInTheFile)
+{
+    // A character beyond the code page is one '?' in the file but two
+    // characters here: each half is written as '?'.
+    expectAll({
+        {"C", "a😀b", 4, "a??b"},
+        {"S", "ab😀", 3, "ab?"},
+        {"N", "1😀", 4, "01??"},
+    });
+    EXPECT_EQ(win1252::encode(Ret("C", QStringLiteral("Ação 😀 ß"), 12)).size(), 12);
 }
 
 TEST(Ret, TextKeepsItsRecordOnOneLine)

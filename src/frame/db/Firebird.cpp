@@ -99,8 +99,6 @@ void writeAt(unsigned char *buffer, unsigned offset, T v)
     std::memcpy(buffer + offset, &v, sizeof v);
 }
 
-QByteArray encodeSql(const QString &sql) { return win1252::encode(sql); }
-
 // Drops an interface after a failed close/free/commit, which leave it alive.
 template <typename T>
 void releaseQuietly(T *&p)
@@ -319,6 +317,14 @@ void describeOutput(Status &st, Prepared &p)
             fb::raise(isc_dsql_datatype_err,
                       QStringLiteral("Tipo de dado %1 da coluna %2 não suportado.").arg(type).arg(def.name));
         }
+        // A repeated name gets "_1", "_2"... as the dataset layer names them,
+        // so each column stays reachable by name.
+        const QString base = def.name;
+        for (int n = 1; std::any_of(p.fields.begin(), p.fields.end(), [&](const FieldDef &f) {
+                 return f.name.compare(def.name, Qt::CaseInsensitive) == 0;
+             });
+             ++n)
+            def.name = base + QLatin1Char('_') + QString::number(n);
         p.columns.push_back(col);
         p.fields.push_back(std::move(def));
     }
@@ -387,8 +393,7 @@ void bindInput(Status &st, IAttachment *att, ITransaction *tra, Prepared &p, con
             if (s.type == SQL_NULL) {  // "? IS NULL": any type will do
                 s = {SQL_VARYING, 1, 0, kCharsetWin1252};
             }
-        } else if (auto n = std::get_if<int64_t>(&v)) {
-            (void)n;
+        } else if (std::holds_alternative<int64_t>(v)) {
             s = {SQL_INT64, 8, 0, kCharsetNone};
         } else if (auto dec = std::get_if<Decimal>(&v)) {
             s = {SQL_INT64, 8, -dec->scale, kCharsetNone};
@@ -532,7 +537,7 @@ Value cellValue(Status &st, IAttachment *att, ITransaction *tra, const Column &c
 
 // Stores one fetched row into the dataset being loaded.
 void loadRow(Status &st, IAttachment *att, ITransaction *tra, const std::vector<Column> &cols,
-             const std::vector<FieldDef> &defs, const unsigned char *buf, DataSet &ds)
+             const unsigned char *buf, DataSet &ds)
 {
     ds.LoadAppendRow();
     const int count = int(cols.size());
@@ -574,7 +579,6 @@ void loadRow(Status &st, IAttachment *att, ITransaction *tra, const std::vector<
         }
         }
     }
-    (void)defs;
 }
 
 } // namespace
@@ -625,8 +629,8 @@ struct Connection::Impl {
                                       const std::vector<Value> &params)
     {
         auto p = std::make_unique<Prepared>(*client);
-        const QByteArray text = encodeSql(sql);
-        p->stmt = att->prepare(st.get(), t, unsigned(text.size()), text.constData(), unsigned(params_dialect()),
+        const QByteArray text = win1252::encode(sql);
+        p->stmt = att->prepare(st.get(), t, unsigned(text.size()), text.constData(), unsigned(dialect()),
                                IStatement::PREPARE_PREFETCH_METADATA);
         st.check();
         p->type = p->stmt->getType(st.get());
@@ -636,7 +640,7 @@ struct Connection::Impl {
         return p;
     }
 
-    int params_dialect() const { return params.dialect > 0 ? params.dialect : 3; }
+    int dialect() const { return params.dialect > 0 ? params.dialect : 3; }
 
     // Runs a prepared statement that does not stream rows.
     int execute(Status &st, ITransaction *t, Prepared &p)
@@ -667,7 +671,6 @@ struct Connection::Impl {
         ITransaction *t = tra ? tra : own;
         try {
             auto p = prepare(st, t, sql, params);
-            int affected = 0;
             if (p->type == isc_info_sql_stmt_commit || p->type == isc_info_sql_stmt_rollback) {
                 // Ends the explicit transaction; without one there is nothing to end.
                 const bool isCommit = p->type == isc_info_sql_stmt_commit;
@@ -684,7 +687,7 @@ struct Connection::Impl {
                 }
                 return 0;
             }
-            affected = execute(st, t, *p);
+            const int affected = execute(st, t, *p);
             p.reset();
             commitTransaction(st, own);
             return affected;
@@ -706,21 +709,26 @@ std::vector<unsigned char> buildDpb(Status &st, const Client &client, const Conn
         IXpbBuilder *b;
         ~Guard() { b->dispose(); }
     } guard{dpb};
-    const QString user = p.user.isEmpty() ? configuredUser() : p.user;
-    const QString password = p.password.isEmpty() ? configuredPassword() : p.password;
-    dpb->insertString(st.get(), isc_dpb_user_name, user.toUtf8().constData());
-    dpb->insertString(st.get(), isc_dpb_password, password.toUtf8().constData());
+    auto text = [&](unsigned char tag, const QString &value) {
+        dpb->insertString(st.get(), tag, value.toUtf8().constData());
+        st.check();
+    };
+    auto number = [&](unsigned char tag, int value) {
+        dpb->insertInt(st.get(), tag, value);
+        st.check();
+    };
+    text(isc_dpb_user_name, p.user.isEmpty() ? configuredUser() : p.user);
+    text(isc_dpb_password, p.password.isEmpty() ? configuredPassword() : p.password);
     if (!p.role.isEmpty())
-        dpb->insertString(st.get(), isc_dpb_sql_role_name, p.role.toUtf8().constData());
+        text(isc_dpb_sql_role_name, p.role);
     const QString charset = p.charset.isEmpty() ? QStringLiteral("WIN1252") : p.charset;
-    dpb->insertString(st.get(), isc_dpb_lc_ctype, charset.toUtf8().constData());
-    dpb->insertInt(st.get(), isc_dpb_connect_timeout, kConnectTimeoutSeconds);
+    text(isc_dpb_lc_ctype, charset);
+    number(isc_dpb_connect_timeout, kConnectTimeoutSeconds);
     if (create) {
-        dpb->insertInt(st.get(), isc_dpb_page_size, pageSize);
-        dpb->insertInt(st.get(), isc_dpb_sql_dialect, p.dialect > 0 ? p.dialect : 3);
-        dpb->insertString(st.get(), isc_dpb_set_db_charset, charset.toUtf8().constData());
+        number(isc_dpb_page_size, pageSize);
+        number(isc_dpb_sql_dialect, p.dialect > 0 ? p.dialect : 3);
+        text(isc_dpb_set_db_charset, charset);
     }
-    st.check();
     const unsigned length = dpb->getBufferLength(st.get());
     const unsigned char *buffer = dpb->getBuffer(st.get());
     st.check();
@@ -868,7 +876,7 @@ void Connection::Query(const QString &sql, const std::vector<Value> &params, Dat
                 if (r == IStatus::RESULT_NO_DATA)
                     break;
                 st.check();
-                loadRow(st, d->att, t, p->columns, p->fields, buf, into);
+                loadRow(st, d->att, t, p->columns, buf, into);
             }
             rs->close(st.get());
             if (st.failed()) {
@@ -882,7 +890,7 @@ void Connection::Query(const QString &sql, const std::vector<Value> &params, Dat
             d->execute(st, t, *p);
             into.BeginLoad(p->fields);
             loading = true;
-            loadRow(st, d->att, t, p->columns, p->fields, buf, into);
+            loadRow(st, d->att, t, p->columns, buf, into);
         }
         into.EndLoad();
         loading = false;

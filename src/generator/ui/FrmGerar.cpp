@@ -214,7 +214,7 @@ TFrmGerar::TFrmGerar(QWidget *parent) : QWidget(parent), m_gerador(this)
         if (m_emExecucao)
             return;  // one run at a time
         m_emExecucao = true;
-        protegido([this] { m_gerador.BtnOkClick(); });
+        m_falhou = !protegido([this] { m_gerador.BtnOkClick(); });
         m_emExecucao = false;
     });
     connect(BtnCancel, &QPushButton::clicked, this, [this] { protegido([this] { m_gerador.BtnCancelClick(); }); });
@@ -230,16 +230,18 @@ TFrmGerar::~TFrmGerar()
         FrmGerar = nullptr;
 }
 
-template <typename F> void TFrmGerar::protegido(F &&f)
+template <typename F> bool TFrmGerar::protegido(F &&f)
 {
     // No exception crosses Qt's event delivery: it goes to the application's handler.
     try {
         f();
+        return true;
     } catch (const std::exception &e) {
         HandleApplicationException(e);
     } catch (...) {
         HandleApplicationException(Exception(QStringLiteral("Erro desconhecido.")));
     }
+    return false;
 }
 
 void TFrmGerar::montaGeracao()
@@ -599,7 +601,8 @@ void TFrmGerar::closeEvent(QCloseEvent *event)
 
 void TFrmGerar::ProcessaMensagens()
 {
-    QCoreApplication::processEvents();
+    if (m_bomba.Vez())
+        QCoreApplication::processEvents();
 }
 
 void TFrmGerar::SelecaoAlterada()

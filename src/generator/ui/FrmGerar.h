@@ -59,6 +59,8 @@ public:
 
     TGerador &Gerador() { return m_gerador; }
     bool EmExecucao() const { return m_emExecucao; }
+    // The last press of the generate button ended with an exception.
+    bool ExecucaoFalhou() const { return m_falhou; }
 
     // The folder dialog; tests and the harness install one that answers.
     using DialogoPasta = std::function<bool(QWidget *parent, QString &pasta)>;
@@ -131,7 +133,7 @@ private:
     QCheckBox *grupoBox(TGerador::Grupo g) const;
     QProgressBar *barra(int row, bool criar);
     void mostraCelula(const QModelIndex &index);
-    template <typename F> void protegido(F &&f);
+    template <typename F> bool protegido(F &&f);
 
     TGerador m_gerador;
     TLogModel *m_logModel = nullptr;
@@ -139,6 +141,8 @@ private:
     bool m_mostrado = false;
     bool m_emExecucao = false;
     bool m_atualizando = false;
+    bool m_falhou = false;
+    TIntervaloBomba m_bomba;
 };
 
 extern TFrmGerar *FrmGerar;
