@@ -338,3 +338,50 @@ TEST_F(LayoutsOrcamentoUtf8, ATextOutsideTheCodePageStopsTheRun)
 }
 
 } // namespace
+
+namespace {
+
+// The demo installation of scripts/run: its budget rows give lines in a
+// January and a March run. Built from the demo scripts of resources/demo/
+// when the frame's demo content is there.
+TEST(DemoOrcamento, JanuaryAndMarchWriteTheirFiles)
+{
+    const QString demo = QStringLiteral(LUMEQ_TEST_SQL_DIR "/../../resources/demo/");
+    if (!QFile::exists(demo + QStringLiteral("zorv_demo.sql")))
+        GTEST_SKIP() << "sem o conteúdo de demonstração do cadastro";
+    InstallationOptions o;
+    o.zorvScripts = {QStringLiteral("frame.sql"), QStringLiteral("pcasp_zorv.sql"), QStringLiteral("generator.sql"),
+                     QStringLiteral("orcamento.sql"), demo + QStringLiteral("orcamento.sql"),
+                     demo + QStringLiteral("zorv_demo.sql")};
+    o.revenueCodes = {{QStringLiteral("1112020000"), QStringLiteral("IPTU")},
+                      {QStringLiteral("1113050100"), QStringLiteral("ISS")}};
+    Installation inst(o);
+    QTemporaryDir saida;
+    const auto executa = [&](int mes) {
+        QProcess p;
+        p.setProgram(QStringLiteral(LUMEQ_GENERATION_HARNESS));
+        p.setArguments({QStringLiteral("--program-dir"), inst.programDir(), QStringLiteral("--entity"),
+                        QStringLiteral("1"), QStringLiteral("--month"), QString::number(mes), QStringLiteral("--out"),
+                        saida.path() + QLatin1Char('/'), QStringLiteral("--groups"), QStringLiteral("orc,exec"),
+                        QStringLiteral("--uncheck"), kOutrosDaExecucao});
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        EXPECT_EQ(p.exitCode(), 0);
+        QStringList linhas;
+        for (const QString &l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (l.startsWith(QStringLiteral("file: ")))
+                linhas << l.section(QStringLiteral(" | "), 0, 1).mid(6);
+        return linhas;
+    };
+    EXPECT_EQ(executa(1), (QStringList{QStringLiteral("acaogoverno.rem | 4"), QStringLiteral("programatrabalho.rem | 4"),
+                                       QStringLiteral("dotacao.rem | 4"), QStringLiteral("movdotmensal.rem | 2"),
+                                       QStringLiteral("previsaoreceita.rem | 3"),
+                                       QStringLiteral("receitalancada.rem | 3")}));
+    EXPECT_EQ(executa(3), (QStringList{QStringLiteral("acaogoverno.rem | 0"), QStringLiteral("programatrabalho.rem | 0"),
+                                       QStringLiteral("dotacao.rem | 0"), QStringLiteral("movdotmensal.rem | 2"),
+                                       QStringLiteral("previsaoreceita.rem | 0"),
+                                       QStringLiteral("receitalancada.rem | 4")}));
+}
+
+} // namespace
