@@ -2,11 +2,6 @@
 // its line here.
 #include "generator/layouts/Layouts.h"
 
-void ACAOGOVERNO(TGerador &) {}
-void PROGRAMATRABALHO(TGerador &) {}
-void DOTACAO(TGerador &) {}
-void MOVDOTMENSAL(TGerador &) {}
-void PREVISAORECEITA(TGerador &) {}
 void CONTAS(TGerador &) {}
 void MOVCONDETALHE(TGerador &) {}
 void MOVCONINICIAL(TGerador &) {}
@@ -23,7 +18,6 @@ void PAGAMENTOMENSAL(TGerador &) {}
 void ANULACAOPAGAMENTOMENSAL(TGerador &) {}
 void RETENCAOEMPENHO(TGerador &) {}
 void PAGAMENTORETENCAOEMPENHO(TGerador &) {}
-void RECEITALANCADA(TGerador &) {}
 void CONTRATO(TGerador &) {}
 void ITEMADESAOATA(TGerador &) {}
 void ADESAOATALICITACAO(TGerador &) {}
