@@ -8,7 +8,9 @@ InstallationOptions DemoOptions(const QString &root)
     InstallationOptions o;
     o.root = root;
     o.year = QStringLiteral("2017");
-    o.zorvScripts = {QStringLiteral("frame.sql"), QStringLiteral("pcasp_zorv.sql"), demo + QStringLiteral("zorv_demo.sql")};
+    o.zorvScripts = {QStringLiteral("frame.sql"),     QStringLiteral("pcasp_zorv.sql"),
+                     QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
+                     demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql")};
     o.pcaspDatabase = true;
     o.pcaspScripts = {QStringLiteral("pcasp.sql"), QStringLiteral("pcasp_demo.sql")};
     o.revenueList = true;
