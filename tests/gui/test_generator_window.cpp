@@ -229,6 +229,14 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
             EXPECT_NE(f->findChild<QWidget *>(QString::fromLatin1(nome)), nullptr) << nome;
         EXPECT_EQ(f->Cbent->count(), 2);
         EXPECT_EQ(f->Cbent->itemText(1), QStringLiteral("002 - CÂMARA"));
+        // Entity names show in capitals whatever case the database holds.
+        f->Gerador().Cbent << QStringLiteral("003 - Câmara mirim");
+        f->SelecaoAlterada();
+        EXPECT_EQ(f->Cbent->itemText(2), QStringLiteral("003 - CÂMARA MIRIM"));
+        f->Gerador().Cbent.removeLast();
+        f->SelecaoAlterada();
+        EXPECT_EQ(f->Cbent->count(), 2);
+        EXPECT_EQ(f->Cbent->currentIndex(), 0);
         EXPECT_EQ(f->CbMes->count(), 12);
         EXPECT_FALSE(f->PageGeral->isTabVisible(1));
         EXPECT_FALSE(f->PageGeral->isTabVisible(3));
