@@ -3,6 +3,7 @@
 // reports it.
 #include "BaseDados.h"
 #include "MessageSeam.h"
+#include "generator/LayoutTable.h"
 #include "generator/ui/FrmGerar.h"
 #include "harness/GenerationHarness.h"
 #include "support/Installation.h"
@@ -36,6 +37,15 @@ using testsupport::LayoutTeste;
 
 namespace {
 
+// The frame is tested with the tests' own writers: every real layout writer
+// is replaced by one that does nothing (the fixture lacks their tables).
+void SoEscritoresDeTeste(TFrmGerar &f)
+{
+    for (const GrupoEntry &g : TabelaDeLayouts())
+        for (const LayoutEntry &l : g.layouts)
+            f.Gerador().SubstituiLayout(l.nome, [](TGerador &) {});
+}
+
 InstallationOptions opcoes()
 {
     InstallationOptions o;
@@ -66,7 +76,11 @@ protected:
                + args;
         QString texto, erros;
         QTextStream o(&texto), e(&erros);
-        rc = RunGenerationHarness(args, o, e, prepara);
+        rc = RunGenerationHarness(args, o, e, [&prepara](TFrmGerar &f) {
+            SoEscritoresDeTeste(f);
+            if (prepara)
+                prepara(f);
+        });
         o.flush();
         e.flush();
         EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
@@ -215,6 +229,14 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
             EXPECT_NE(f->findChild<QWidget *>(QString::fromLatin1(nome)), nullptr) << nome;
         EXPECT_EQ(f->Cbent->count(), 2);
         EXPECT_EQ(f->Cbent->itemText(1), QStringLiteral("002 - CÂMARA"));
+        // Entity names show in capitals whatever case the database holds.
+        f->Gerador().Cbent << QStringLiteral("003 - Câmara mirim");
+        f->SelecaoAlterada();
+        EXPECT_EQ(f->Cbent->itemText(2), QStringLiteral("003 - CÂMARA MIRIM"));
+        f->Gerador().Cbent.removeLast();
+        f->SelecaoAlterada();
+        EXPECT_EQ(f->Cbent->count(), 2);
+        EXPECT_EQ(f->Cbent->currentIndex(), 0);
         EXPECT_EQ(f->CbMes->count(), 12);
         EXPECT_FALSE(f->PageGeral->isTabVisible(1));
         EXPECT_FALSE(f->PageGeral->isTabVisible(3));
@@ -237,6 +259,7 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         EXPECT_EQ(caixas[0].text, QStringLiteral("Não há registros para Imprimir!!!"));
         caixas.clear();
 
+        SoEscritoresDeTeste(*f);
         f->Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
         LayoutTeste vazio;
         vazio.nome = QStringLiteral("LIQUIDACAO");

@@ -147,3 +147,16 @@ TEST(DataModule, PrintRelLogHandsTheLogAndTheClientToThePrinter)
     ASSERT_EQ(got.rows.size(), 1u);
     EXPECT_EQ(got.rows[0].arquivo.trimmed(), QStringLiteral("DOTACAO.REM"));
 }
+
+TEST(DataModule, QueryChainsBindTheirValues)
+{
+    Installation inst;
+    Boxes boxes;
+    auto dm = inst.createDataModule();
+    dm->qrAtualiza.SetSQL(QStringLiteral("UPDATE TABEMPRESA SET NOME = ? WHERE EMPRESA = ?"),
+                          {QStringLiteral("CÂMARA D'OESTE"), 2});
+    EXPECT_EQ(dm->qrAtualiza.ExecSQL(), 1);
+    dm->CdsAux.SetSQL(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {2});
+    dm->CdsAux.Open();
+    EXPECT_EQ(dm->CdsAux.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("CÂMARA D'OESTE"));
+}

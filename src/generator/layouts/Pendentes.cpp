@@ -2,11 +2,6 @@
 // its line here.
 #include "generator/layouts/Layouts.h"
 
-void ACAOGOVERNO(TGerador &) {}
-void PROGRAMATRABALHO(TGerador &) {}
-void DOTACAO(TGerador &) {}
-void MOVDOTMENSAL(TGerador &) {}
-void PREVISAORECEITA(TGerador &) {}
 void EMPENHO(TGerador &) {}
 void ESTORNOEMPENHO(TGerador &) {}
 void LIQUIDACAO(TGerador &) {}
@@ -18,7 +13,6 @@ void PAGAMENTOMENSAL(TGerador &) {}
 void ANULACAOPAGAMENTOMENSAL(TGerador &) {}
 void RETENCAOEMPENHO(TGerador &) {}
 void PAGAMENTORETENCAOEMPENHO(TGerador &) {}
-void RECEITALANCADA(TGerador &) {}
 void CONTRATO(TGerador &) {}
 void ITEMADESAOATA(TGerador &) {}
 void ADESAOATALICITACAO(TGerador &) {}

@@ -608,15 +608,19 @@ void TFrmGerar::ProcessaMensagens()
 void TFrmGerar::SelecaoAlterada()
 {
     m_atualizando = true;
-    if (Cbent->count() != m_gerador.Cbent.size()
+    // The entity box shows its items in capitals, as the product's boxes do.
+    QStringList entidades;
+    for (const QString &item : m_gerador.Cbent)
+        entidades << item.toUpper();
+    if (Cbent->count() != entidades.size()
         || [&] {
                for (int i = 0; i < Cbent->count(); ++i)
-                   if (Cbent->itemText(i) != m_gerador.Cbent.at(i))
+                   if (Cbent->itemText(i) != entidades.at(i))
                        return true;
                return false;
            }()) {
         Cbent->clear();
-        Cbent->addItems(m_gerador.Cbent);
+        Cbent->addItems(entidades);
     }
     Cbent->setCurrentIndex(m_gerador.CbentIndex);
     CbMes->setCurrentIndex(m_gerador.CbMesIndex);
