@@ -3,6 +3,7 @@
 // generation harness on a fixture database and compared byte for byte with
 // files written by hand from the record layouts.
 #include "GeracaoContabil.h"
+#include "support/Demo.h"
 #include "support/Installation.h"
 #include <gtest/gtest.h>
 
@@ -96,11 +97,12 @@ TEST_F(Contabil2015, MonthWithoutEntriesLeavesEmptyBalanceFiles)
         EXPECT_TRUE(r.arquivos.at(QString::fromLatin1(f)).isEmpty()) << f;
 }
 
-// The demo rows: the accounting group writes lines for a year before and one
-// after 2016, in the first and the last month of the demo journal.
+// The demo rows: on the demo installation the accounting group writes lines
+// for a year before and one after 2016, in the first and the last month of
+// the demo journal.
 TEST(ContabilDemo, WritesLinesBeforeAndAfter2016)
 {
-    const QString demo = QStringLiteral(LUMEQ_TEST_SQL_DIR "/../../resources/demo/");
+    const QString demo = QStringLiteral(LUMEQ_DEMO_SQL_DIR "/");
     const struct {
         const char *ano;
         QStringList extra;
@@ -111,10 +113,12 @@ TEST(ContabilDemo, WritesLinesBeforeAndAfter2016)
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.ano);
-        InstallationOptions o;
+        InstallationOptions o = DemoOptions();
         o.year = QString::fromLatin1(c.ano);
-        o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("contabil.sql")
-                      << demo + QStringLiteral("contabil.sql") << c.extra;
+        for (const QString &script : {QStringLiteral("contabil.sql"), demo + QStringLiteral("contabil.sql")})
+            if (!o.zorvScripts.contains(script))
+                o.zorvScripts << script;
+        o.zorvScripts << c.extra;
         Installation inst(o);
         for (const char *mes : {"01", "03"}) {
             SCOPED_TRACE(mes);
