@@ -89,6 +89,7 @@ const QString kArquivo = QStringLiteral("movcondetalhe.rem");
 TEST_F(MovConDetalhe, EveryKindWithItsFilledAndBlankFields)
 {
     const ResultadoGeracao r = gera("03");
+    ASSERT_EQ(r.rc, 0) << r.saida.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
     // From 2016 on the chart is not written; the balances are.
     EXPECT_EQ(r.arquivos.count(QStringLiteral("contas.rem")), 0u);

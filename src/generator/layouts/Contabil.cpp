@@ -3,22 +3,12 @@
 #include "generator/layouts/Contabil.h"
 #include "Funcoes.h"
 #include "db/DataSet.h"
+#include "generator/Mapeamentos.h"
 #include "generator/UGerar.h"
+#include "generator/layouts/LayoutComum.h"
 #include "generator/layouts/Layouts.h"
 
 namespace contabil {
-
-QString Linha(db::DataSet &ds, const std::vector<CampoAjustado> &campos)
-{
-    QString linha;
-    for (const CampoAjustado &c : campos) {
-        QString valor = c.campo.coluna.isEmpty() ? c.campo.constante : ds.FieldByName(c.campo.coluna).AsString();
-        if (c.ajuste)
-            valor = c.ajuste(valor);
-        linha += Ret(c.campo.tipo, valor, c.campo.tamanho);
-    }
-    return linha;
-}
 
 QString ExpressaoNivel(const QString &alias)
 {
@@ -41,14 +31,55 @@ QString ExpressaoContaSuperior(const QString &alias)
 
 } // namespace contabil
 
-using contabil::CampoAjustado;
-
 namespace {
 
-QString naturezaSemX(const QString &v)
+Campo N(int tamanho, const char *coluna) { return Coluna(QStringLiteral("N"), tamanho, QString::fromLatin1(coluna)); }
+Campo S(int tamanho, const char *coluna) { return Coluna(QStringLiteral("S"), tamanho, QString::fromLatin1(coluna)); }
+Campo C(int tamanho, const char *coluna) { return Coluna(QStringLiteral("C"), tamanho, QString::fromLatin1(coluna)); }
+Campo V(int tamanho, const char *coluna) { return Coluna(QStringLiteral("V"), tamanho, QString::fromLatin1(coluna)); }
+Campo Zeros(int tamanho) { return Constante(QStringLiteral("N"), tamanho, QStringLiteral("0")); }
+
+QString texto(db::DataSet &ds, const char *coluna)
 {
-    return QString(v).replace(QLatin1Char('X'), QLatin1Char('M'));
+    return ds.FieldByName(QString::fromLatin1(coluna)).AsString();
 }
+
+// ------------------------------------------------------------------ records
+
+// Competence field of the balances.
+const QString kCompetencia = QStringLiteral("(COMPETENCIA)");
+
+// CONTAS.REM, 175 characters.
+const std::vector<Campo> kContas{
+    Zeros(4),
+    Coluna(QString(), 4, kExercicio()),
+    S(34, "BALCO"),
+    S(50, "TITCO"),  // line breaks removed
+    N(2, "NIVEL"),
+    S(1, "ESCRITURACAO"),
+    S(1, "D_C"),     // "X" written as "M"
+    S(34, "BALCO_SUPERIOR"),
+    Zeros(8),
+    Zeros(9),
+    N(4, "BANCO"),
+    N(6, "AGENCIA"),
+    C(10, "CONTA"),
+    N(1, "TIPO_CONTA"),
+    Zeros(3),
+    Coluna(QStringLiteral("N"), 4, kExercicio()),
+};
+
+// MOVCONINICIAL.REM, MOVCONMENSAL.REM and MOVCONFINAL.REM, 59 characters.
+const std::vector<Campo> kSaldo{
+    N(6, "UNIDADE"),
+    N(4, "ANO_CONTA"),
+    S(9, "BALCO"),
+    N(1, "TIPO"),
+    V(16, "DEBITO"),
+    V(16, "CREDITO"),
+    Coluna(QStringLiteral("N"), 6, kCompetencia),
+    S(1, "ISF"),
+};
 
 // ------------------------------------------------------------------ CONTAS
 
@@ -99,27 +130,18 @@ void movcon(TGerador &G, const Saldo &s)
                          "LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO "
                          "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.UG "
                          "WHERE ")
-        + QString::fromLatin1(s.classes) + QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ") + G.MES
+        + QString::fromLatin1(s.classes) + QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ") + MesSql(G)
         + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + G.AnoSql()
         + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 "
                          "HAVING (SUM(COALESCE(A.DEBIT,0)) <> 0 OR SUM(COALESCE(A.CREDI,0)) <> 0)");
     G.SQL(sql, true);
 
-    const std::vector<CampoAjustado> registro{
-        {Coluna(QStringLiteral("N"), 6, QStringLiteral("UNIDADE"))},
-        {Coluna(QStringLiteral("N"), 4, QStringLiteral("ANO_CONTA"))},
-        {Coluna(QStringLiteral("S"), 9, QStringLiteral("BALCO"))},
-        {Coluna(QStringLiteral("N"), 1, QStringLiteral("TIPO"))},
-        {Coluna(QStringLiteral("V"), 16, QStringLiteral("DEBITO"))},
-        {Coluna(QStringLiteral("V"), 16, QStringLiteral("CREDITO"))},
-        {Constante(QStringLiteral("N"), 6, Mapeamentos::Competencia(G))},
-        {Coluna(QStringLiteral("S"), 1, QStringLiteral("ISF"))},
-    };
-
+    const Calculados fixos{{kCompetencia, Mapeamentos::Competencia(G)}};
     db::DataSet &cds = G.CDS();
     while (!cds.Eof()) {
-        G.GravaLinha(contabil::Linha(cds, registro));
-        if (cds.FieldByName(QStringLiteral("UNIDADE")).AsString().trimmed().isEmpty())
+        G.GravaLinha(LinhaRegistro(cds, kSaldo, fixos));
+        // Checked after the line: a row without unit is written with zeros.
+        if (VazioAparado(texto(cds, "UNIDADE")))
             G.Log(QStringLiteral("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."),
                   QStringLiteral("VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL OU INFORME UMA UNIDADE PADRÃO PARA A "
                                  "ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."),
@@ -139,33 +161,16 @@ void CONTAS(TGerador &G)
     // The chart is common to all entities.
     G.SQL(consultaContas(), false);
 
-    const std::vector<CampoAjustado> registro{
-        {Constante(QStringLiteral("N"), 4, QStringLiteral("0"))},
-        {Constante(QString(), 4, G.Mexer)},  // no kind: the year as it stands
-        {Coluna(QStringLiteral("S"), 34, QStringLiteral("BALCO"))},
-        {Coluna(QStringLiteral("S"), 50, QStringLiteral("TITCO")), TiraEnter},
-        {Coluna(QStringLiteral("N"), 2, QStringLiteral("NIVEL"))},
-        {Coluna(QStringLiteral("S"), 1, QStringLiteral("ESCRITURACAO"))},
-        {Coluna(QStringLiteral("S"), 1, QStringLiteral("D_C")), naturezaSemX},
-        {Coluna(QStringLiteral("S"), 34, QStringLiteral("BALCO_SUPERIOR"))},
-        {Constante(QStringLiteral("N"), 8, QStringLiteral("0"))},
-        {Constante(QStringLiteral("N"), 9, QStringLiteral("0"))},
-        {Coluna(QStringLiteral("N"), 4, QStringLiteral("BANCO"))},
-        {Coluna(QStringLiteral("N"), 6, QStringLiteral("AGENCIA"))},
-        {Coluna(QStringLiteral("C"), 10, QStringLiteral("CONTA"))},
-        {Coluna(QStringLiteral("N"), 1, QStringLiteral("TIPO_CONTA"))},
-        {Constante(QStringLiteral("N"), 3, QStringLiteral("0"))},
-        {Constante(QStringLiteral("N"), 4, G.Mexer)},
-    };
-
     db::DataSet &cds = G.CDS();
     while (!cds.Eof()) {
         // Cash accounts without a bank account are left out.
-        const bool geralinha = !(cds.FieldByName(QStringLiteral("BALCO")).AsString().left(5) == QLatin1String("11111")
-                                 && Empty(cds.FieldByName(QStringLiteral("CONTA")).AsString())
-                                 && cds.FieldByName(QStringLiteral("TIPO")).AsString() == QLatin1String("A"));
+        const bool geralinha = !(texto(cds, "BALCO").left(5) == QLatin1String("11111") && Empty(texto(cds, "CONTA"))
+                                 && texto(cds, "TIPO") == QLatin1String("A"));
         if (geralinha)
-            G.GravaLinha(contabil::Linha(cds, registro));
+            G.GravaLinha(LinhaRegistro(cds, kContas,
+                                       {{kExercicio(), G.Mexer},
+                                        {QStringLiteral("TITCO"), TiraEnter(texto(cds, "TITCO"))},
+                                        {QStringLiteral("D_C"), texto(cds, "D_C").replace(QLatin1Char('X'), QLatin1Char('M'))}}));
         G.Incrementa();
     }
     G.Fechar_Arquivo();

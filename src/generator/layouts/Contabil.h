@@ -1,21 +1,8 @@
 #pragma once
-// Shared pieces of the accounting group's writers (chart, balances, detail).
-#include "generator/Mapeamentos.h"
+// SQL pieces shared by the accounting group's writers (chart and detail).
 #include <QString>
-#include <vector>
-
-namespace db { class DataSet; }
 
 namespace contabil {
-
-// A record field with an optional adjustment of the column's value before Ret.
-struct CampoAjustado {
-    Campo campo;
-    QString (*ajuste)(const QString &) = nullptr;
-};
-
-// The line of the dataset's current row.
-QString Linha(db::DataSet &ds, const std::vector<CampoAjustado> &campos);
 
 // Level of an account of CONPLA_TCE `alias`: '01' to '08' by the first of
 // N1..N8 that equals the account, else '09'.

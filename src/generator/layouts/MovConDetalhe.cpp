@@ -7,7 +7,9 @@
 #include "db/DataSet.h"
 #include "db/Exceptions.h"
 #include "generator/UGerar.h"
+#include "generator/Mapeamentos.h"
 #include "generator/layouts/Contabil.h"
+#include "generator/layouts/LayoutComum.h"
 #include "generator/layouts/Layouts.h"
 #include "pcasp/uIPCASP.h"
 #include <QVariant>
@@ -91,44 +93,77 @@ QString ConsultaDetalhe(int tipo, const QString &select, const QString &groupBy,
 
 namespace {
 
-using contabil::CampoAjustado;
+// Values the writer works out for a line, named like columns.
+const QString kTipo = QStringLiteral("(TIPO)");
+const QString kNome = QStringLiteral("(BALCO_NOME)");
+const QString kNivel = QStringLiteral("(NIVEL)");
+const QString kSuperior = QStringLiteral("(BALCO_SUPERIOR)");
+const QString kTipoPessoa = QStringLiteral("(TIPO_PESSOA)");
+const QString kDocumento = QStringLiteral("(DOCUMENTO)");
+const QString kCodigo = QStringLiteral("(CODIGO)");
+const QString kModalidade = QStringLiteral("(MODALIDADE)");
+const QString kContrato = QStringLiteral("(CONTRATO)");
+const QString kCodif = QStringLiteral("(CODIF)");
+const QString kRecurso = QStringLiteral("(RECURSO)");
+const QString kFuncao = QStringLiteral("(FUNCAO)");
 
-// Detail fields 9 to 39 (index 0 is field 9). Fields without a column are
-// composed by the rules below.
+Campo N(int tamanho, const QString &coluna) { return Coluna(QStringLiteral("N"), tamanho, coluna); }
+Campo S(int tamanho, const QString &coluna) { return Coluna(QStringLiteral("S"), tamanho, coluna); }
+Campo C(int tamanho, const QString &coluna) { return Coluna(QStringLiteral("C"), tamanho, coluna); }
+// A field the writer formats itself (blanks or zeros by the person rules).
+Campo Pronto(int tamanho, const QString &coluna) { return Coluna(QString(), tamanho, coluna); }
+
+// The common part, 119 characters.
+const std::vector<Campo> &campoComum()
+{
+    static const std::vector<Campo> campos{
+        N(2, kTipo),
+        N(6, QStringLiteral("CODLO")),
+        S(18, QStringLiteral("BALCO")),
+        S(50, kNome),  // line breaks removed
+        N(2, kNivel),
+        S(9, kSuperior),
+        Coluna(QStringLiteral("V"), 16, QStringLiteral("DEBITO")),
+        Coluna(QStringLiteral("V"), 16, QStringLiteral("CREDITO")),
+    };
+    return campos;
+}
+
+// Detail fields 9 to 39 (index 0 is field 9), 504 characters.
 const std::vector<Campo> &camposDetalhe()
 {
     static const std::vector<Campo> campos{
-        Coluna(QStringLiteral("N"), 10, QStringLiteral("FONCODIGO")),   // 9
-        Coluna(QStringLiteral("N"), 4, QStringLiteral("BANCO")),        // 10
-        Coluna(QStringLiteral("N"), 6, QStringLiteral("AGENCIA")),      // 11
-        Coluna(QStringLiteral("S"), 10, QStringLiteral("CONTA")),       // 12
-        Coluna(QStringLiteral("N"), 6, QStringLiteral("CDCATEC")),      // 13
-        Coluna(QStringLiteral("N"), 8, QStringLiteral("CODRE")),        // 14
-        Coluna(QStringLiteral("N"), 1, QString()),                      // 15 person kind
-        Coluna(QStringLiteral("N"), 14, QString()),                     // 16 document
-        Coluna(QStringLiteral("N"), 15, QString()),                     // 17 person code
-        Coluna(QStringLiteral("C"), 1, QStringLiteral("UNID_GESTORA")), // 18
-        Coluna(QStringLiteral("C"), 50, QStringLiteral("DESFOR_NOME")), // 19
-        Coluna(QStringLiteral("N"), 2, QString()),                      // 20 tender modality
-        Coluna(QStringLiteral("D"), 8, QStringLiteral("DATA_XML")),     // 21
-        Coluna(QStringLiteral("N"), 4, QStringLiteral("ANO_DOC")),      // 22
-        Coluna(QStringLiteral("C"), 10, QStringLiteral("NDOC")),        // 23
-        Coluna(QStringLiteral("S"), 16, QString()),                     // 24 contract
-        Coluna(QStringLiteral("S"), 20, QString()),                     // 25
-        Coluna(QStringLiteral("C"), 15, QStringLiteral("CODRE")),       // 26
-        Coluna(QStringLiteral("C"), 50, QStringLiteral("RECTAB_NOME")), // 27
-        Coluna(QStringLiteral("C"), 20, QStringLiteral("CODIF")),       // 28
-        Coluna(QStringLiteral("C"), 6, QString()),                      // 29 resource kind and year
-        Coluna(QStringLiteral("C"), 6, QString()),                      // 30 function and subfunction
-        Coluna(QStringLiteral("C"), 1, QStringLiteral("CATEC_GRUPO")),  // 31
-        Coluna(QStringLiteral("C"), 20, QStringLiteral("NUMCONV")),     // 32
-        Coluna(QStringLiteral("C"), 20, QStringLiteral("NUMCONV")),     // 33
-        Coluna(QStringLiteral("C"), 20, QStringLiteral("NUMCONV")),     // 34
-        Coluna(QStringLiteral("C"), 50, QStringLiteral("RECTAB_NOME")), // 35
-        Coluna(QStringLiteral("C"), 50, QStringLiteral("RECTAB_NOME")), // 36
-        Coluna(QStringLiteral("C"), 50, QStringLiteral("RECTAB_NOME")), // 37
-        Coluna(QStringLiteral("N"), 4, QStringLiteral("CDPROGRAMA")),   // 38
-        Coluna(QStringLiteral("N"), 7, QStringLiteral("CDPROJATIV")),   // 39
+        N(10, QStringLiteral("FONCODIGO")),   // 9
+        N(4, QStringLiteral("BANCO")),        // 10
+        N(6, QStringLiteral("AGENCIA")),      // 11
+        S(10, QStringLiteral("CONTA")),       // 12
+        N(6, QStringLiteral("CDCATEC")),      // 13
+        N(8, QStringLiteral("CODRE")),        // 14
+        N(1, kTipoPessoa),                    // 15
+        Pronto(14, kDocumento),               // 16
+        Pronto(15, kCodigo),                  // 17
+        C(1, QStringLiteral("UNID_GESTORA")), // 18
+        C(50, QStringLiteral("DESFOR_NOME")), // 19
+        N(2, kModalidade),                    // 20
+        Coluna(QStringLiteral("D"), 8, QStringLiteral("DATA_XML")), // 21
+        N(4, QStringLiteral("ANO_DOC")),      // 22
+        C(10, QStringLiteral("NDOC")),        // 23
+        S(16, kContrato),                     // 24
+        S(20, QString()),                     // 25
+        C(15, QStringLiteral("CODRE")),       // 26
+        C(50, QStringLiteral("RECTAB_NOME")), // 27
+        C(20, QStringLiteral("CODIF")),       // 28; kind 19: kCodif
+        C(6, kRecurso),                       // 29
+        C(6, kFuncao),                        // 30
+        C(1, QStringLiteral("CATEC_GRUPO")),  // 31
+        C(20, QStringLiteral("NUMCONV")),     // 32
+        C(20, QStringLiteral("NUMCONV")),     // 33
+        C(20, QStringLiteral("NUMCONV")),     // 34
+        C(50, QStringLiteral("RECTAB_NOME")), // 35
+        C(50, QStringLiteral("RECTAB_NOME")), // 36
+        C(50, QStringLiteral("RECTAB_NOME")), // 37
+        N(4, QStringLiteral("CDPROGRAMA")),   // 38
+        N(7, QStringLiteral("CDPROJATIV")),   // 39
     };
     return campos;
 }
@@ -189,14 +224,34 @@ const std::map<int, TipoDetalhe> &tiposDetalhe()
     return tipos;
 }
 
+// The record of a kind: the common part, then its detail fields with every
+// field it does not fill as blanks; kinds beyond the table end after the
+// common part.
+const std::vector<Campo> &registroDoTipo(int tipo)
+{
+    static std::map<int, std::vector<Campo>> registros;
+    const auto feito = registros.find(tipo);
+    if (feito != registros.end())
+        return feito->second;
+    std::vector<Campo> r = campoComum();
+    const auto it = tiposDetalhe().find(tipo);
+    if (it != tiposDetalhe().end()) {
+        const std::vector<int> &preenchidos = it->second.campos;
+        for (int n = 9; n <= 39; ++n) {
+            Campo c = camposDetalhe()[size_t(n - 9)];
+            if (std::find(preenchidos.begin(), preenchidos.end(), n) == preenchidos.end())
+                c = Constante(QStringLiteral("S"), c.tamanho, QString());
+            else if (n == 28 && tipo == 19)
+                c.coluna = kCodif;
+            r.push_back(c);
+        }
+    }
+    return registros.emplace(tipo, std::move(r)).first->second;
+}
+
 bool temDocumento(int tipo)
 {
     return (tipo >= 6 && tipo <= 13) || tipo == 16 || tipo == 26 || tipo == 27 || tipo == 29;
-}
-
-QString branco(int tamanho)
-{
-    return Ret(QStringLiteral("S"), QString(), tamanho);
 }
 
 QString texto(db::DataSet &ds, const char *coluna)
@@ -204,7 +259,7 @@ QString texto(db::DataSet &ds, const char *coluna)
     return ds.FieldByName(QString::fromLatin1(coluna)).AsString();
 }
 
-// The text of the first of `colunas` that the row has; null when none.
+// The text of the first of `colunas` that the row has; empty when none.
 QString primeiraColuna(db::DataSet &ds, std::initializer_list<const char *> colunas)
 {
     for (const char *c : colunas) {
@@ -223,49 +278,42 @@ bool temAlgumaColuna(db::DataSet &ds, std::initializer_list<const char *> coluna
     return false;
 }
 
-struct Pessoa {
-    QString tipo;     // field 15
-    QString documento; // field 16, formatted
-    QString codigo;   // field 17, formatted
-};
-
-Pessoa pessoa(db::DataSet &ds, RegraPessoa regra)
+// Fields 15 to 17 by the person rules.
+void pessoa(db::DataSet &ds, RegraPessoa regra, Calculados &v)
 {
     const QString fornTipo = texto(ds, "FORN_TIPO").trimmed();
-    auto documento = [&] { return Ret(QStringLiteral("N"), texto(ds, "FORN_IDENT"), 14); };
-    auto codigo = [&] { return Ret(QStringLiteral("N"), texto(ds, "CODIF"), 15); };
-    Pessoa p;
-    p.codigo = branco(15);
+    const QString documento = Ret(QStringLiteral("N"), texto(ds, "FORN_IDENT"), 14);
+    const QString semDocumento = Ret(QStringLiteral("S"), QString(), 14);
+    const QString semCodigo = Ret(QStringLiteral("S"), QString(), 15);
     if (fornTipo == QLatin1String("1") || fornTipo == QLatin1String("2")) {
-        p.tipo = fornTipo == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
-        p.documento = documento();
-        return p;
+        v.insert(v.end(), {{kTipoPessoa, fornTipo == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1")},
+                           {kDocumento, documento},
+                           {kCodigo, semCodigo}});
+        return;
     }
     if (regra == RegraPessoa::Entidade && fornTipo != QLatin1String("3")) {
-        p.tipo = QStringLiteral("1");
-        p.documento = documento();
-        return p;
+        v.insert(v.end(), {{kTipoPessoa, QStringLiteral("1")}, {kDocumento, documento}, {kCodigo, semCodigo}});
+        return;
     }
-    p.tipo = QStringLiteral("3");
+    // Only the kinds that write the person's code read it.
+    auto codigo = [&ds] { return Ret(QStringLiteral("N"), texto(ds, "CODIF"), 15); };
+    v.emplace_back(kTipoPessoa, QStringLiteral("3"));
     switch (regra) {
     case RegraPessoa::Documento:
-        p.documento = documento();
+        v.insert(v.end(), {{kDocumento, documento}, {kCodigo, semCodigo}});
         break;
     case RegraPessoa::Zeros:
-        p.documento = Ret(QStringLiteral("N"), QString(), 14);
-        p.codigo = codigo();
+        v.insert(v.end(), {{kDocumento, Ret(QStringLiteral("N"), QString(), 14)}, {kCodigo, codigo()}});
         break;
     case RegraPessoa::Codigo:
     case RegraPessoa::Entidade:
-        p.documento = branco(14);
-        p.codigo = codigo();
+        v.insert(v.end(), {{kDocumento, semDocumento}, {kCodigo, codigo()}});
         break;
     case RegraPessoa::SemDocumento:
     case RegraPessoa::Nenhuma:
-        p.documento = branco(14);
+        v.insert(v.end(), {{kDocumento, semDocumento}, {kCodigo, semCodigo}});
         break;
     }
-    return p;
 }
 
 // The amendment number, else the contract number before its "/".
@@ -294,7 +342,7 @@ QString modalidade(db::DataSet &ds)
     return texto(ds, "LICIT");
 }
 
-// Kind 19: the code and the function where the kind's columns deliver them.
+// Kind 19: the function and subfunction where the kind's columns deliver them.
 QString funcao(db::DataSet &ds)
 {
     if (!temAlgumaColuna(ds, {"FUNCAO", "CDFUNCAO", "SUBFUNCAO", "CDSUBFUNCAO"}))
@@ -314,63 +362,28 @@ QString linhaDetalhe(db::DataSet &ds, int tipo, const Conta &conta)
     if (tipo == 7 && Empty(texto(ds, "NUMLIC")))
         tipo = 12;
 
-    QString linha = Ret(QStringLiteral("N"), QString::number(tipo), 2);
-    linha += contabil::Linha(ds, {
-                                     {Coluna(QStringLiteral("N"), 6, QStringLiteral("CODLO"))},
-                                     {Coluna(QStringLiteral("S"), 18, QStringLiteral("BALCO"))},
-                                     {Constante(QStringLiteral("S"), 50, conta.nome), TiraEnter},
-                                     {Constante(QStringLiteral("N"), 2, conta.nivel)},
-                                     {Constante(QStringLiteral("S"), 9, conta.superior)},
-                                     {Coluna(QStringLiteral("V"), 16, QStringLiteral("DEBITO"))},
-                                     {Coluna(QStringLiteral("V"), 16, QStringLiteral("CREDITO"))},
-                                 });
-
+    Calculados v{{kTipo, QString::number(tipo)},
+                 {kNome, TiraEnter(conta.nome)},
+                 {kNivel, conta.nivel},
+                 {kSuperior, conta.superior}};
     const auto it = tiposDetalhe().find(tipo);
-    if (it == tiposDetalhe().end())
-        return linha;  // kinds beyond the record end after the common part
-    const TipoDetalhe &td = it->second;
-    const std::vector<Campo> &campos = camposDetalhe();
-    const bool temPessoa = td.pessoa != RegraPessoa::Nenhuma;
-    const Pessoa p = temPessoa ? pessoa(ds, td.pessoa) : Pessoa{};
-
-    for (int n = 9; n <= 39; ++n) {
-        const Campo &c = campos[size_t(n - 9)];
-        if (std::find(td.campos.begin(), td.campos.end(), n) == td.campos.end()) {
-            linha += branco(c.tamanho);
-            continue;
-        }
-        switch (n) {
-        case 15:
-            linha += Ret(c.tipo, p.tipo, c.tamanho);
-            break;
-        case 16:
-            linha += p.documento;
-            break;
-        case 17:
-            linha += p.codigo;
-            break;
-        case 20:
-            linha += Ret(c.tipo, modalidade(ds), c.tamanho);
-            break;
-        case 24:
-            linha += Ret(c.tipo, contrato(ds), c.tamanho);
-            break;
-        case 28:
-            // Kind 19 takes the code only where its columns deliver it.
-            linha += Ret(c.tipo, tipo == 19 ? primeiraColuna(ds, {"CODIF"}) : texto(ds, "CODIF"), c.tamanho);
-            break;
-        case 29:
-            linha += Ret(c.tipo, texto(ds, "TIPO_RECURSO") + QLatin1Char('.') + texto(ds, "ANO_DOC"), c.tamanho);
-            break;
-        case 30:
-            linha += Ret(c.tipo, funcao(ds), c.tamanho);
-            break;
-        default:
-            linha += Ret(c.tipo, ds.FieldByName(c.coluna).AsString(), c.tamanho);
-            break;
+    if (it != tiposDetalhe().end()) {
+        const TipoDetalhe &td = it->second;
+        auto preenche = [&td](int n) { return std::find(td.campos.begin(), td.campos.end(), n) != td.campos.end(); };
+        if (td.pessoa != RegraPessoa::Nenhuma)
+            pessoa(ds, td.pessoa, v);
+        if (preenche(20))
+            v.emplace_back(kModalidade, modalidade(ds));
+        if (preenche(24))
+            v.emplace_back(kContrato, contrato(ds));
+        if (tipo == 19) {
+            // Only where the kind's columns deliver them.
+            v.emplace_back(kCodif, primeiraColuna(ds, {"CODIF"}));
+            v.emplace_back(kFuncao, funcao(ds));
+            v.emplace_back(kRecurso, texto(ds, "TIPO_RECURSO") + QLatin1Char('.') + texto(ds, "ANO_DOC"));
         }
     }
-    return linha;
+    return LinhaRegistro(ds, registroDoTipo(tipo), v);
 }
 
 int tipoContaCorrente(const QString &cc)
@@ -412,7 +425,8 @@ void MOVCONDETALHE(TGerador &G)
 
     const QString movFiltro = movcondetalhe::FiltroClasses(G.MesRef());
     const QString ano = G.AnoSql();
-    G.SQL(movcondetalhe::ConsultaContas(G.MES, ano, movFiltro), true);
+    const QString mes = MesSql(G);
+    G.SQL(movcondetalhe::ConsultaContas(mes, ano, movFiltro), true);
 
     db::DataSet &cds = G.CDS();
     TSQLQuery &aux = DM->CdsAux;
@@ -445,7 +459,7 @@ void MOVCONDETALHE(TGerador &G)
             params.push_back(balco);
         params.push_back(cds.FieldByName(QStringLiteral("EMPRESA")).AsValue());
         aux.Close();
-        aux.SetSQL(movcondetalhe::ConsultaDetalhe(tipo, select, groupBy, G.MES, ano, movFiltro, filtroDiario),
+        aux.SetSQL(movcondetalhe::ConsultaDetalhe(tipo, select, groupBy, mes, ano, movFiltro, filtroDiario),
                    std::move(params));
         aux.Open();
         aux.First();
