@@ -90,7 +90,7 @@ QString sqlString(QString s)
 
 using Env = std::vector<std::pair<std::string, std::string>>;
 
-// Runs `args` with the Firebird variables of `env` (others of that kind
+// Runs `args` with the variables of `env` (other Firebird ones and LC_ALL
 // dropped), standard input from `input` (or nothing) and both outputs
 // appended to `log`.
 pid_t spawn(const QStringList &args, const Env &env, const QString &input, const QString &log)
@@ -101,7 +101,7 @@ pid_t spawn(const QStringList &args, const Env &env, const QString &input, const
         argStrings.push_back(QFile::encodeName(a).toStdString());
     for (char **e = environ; *e; ++e) {
         const std::string_view v(*e);
-        if (!v.starts_with("FIREBIRD") && !v.starts_with("ISC_"))
+        if (!v.starts_with("FIREBIRD") && !v.starts_with("ISC_") && !v.starts_with("LC_ALL="))
             envStrings.emplace_back(v);
     }
     for (const auto &[k, v] : env)
@@ -205,11 +205,15 @@ bool portAnswers(int port)
     return ok;
 }
 
-// The server and the utility run under the private root and folders.
+// The server and the utility run under the private root and folders, and
+// take file names as UTF-8 whatever the test runner's locale.
 Env privateEnv(const QString &folder)
 {
     const auto name = [&](const char *sub) { return QFile::encodeName(folder + QLatin1String(sub)).toStdString(); };
-    return {{"FIREBIRD", name("/root")}, {"FIREBIRD_LOCK", name("/lock")}, {"FIREBIRD_TMP", name("/tmp")}};
+    return {{"FIREBIRD", name("/root")},
+            {"FIREBIRD_LOCK", name("/lock")},
+            {"FIREBIRD_TMP", name("/tmp")},
+            {"LC_ALL", "C.UTF-8"}};
 }
 
 #endif

@@ -10,7 +10,9 @@
 #include "support/FixtureDb.h"
 #include "support/Installation.h"
 
+#include <QDate>
 #include <QElapsedTimer>
+#include <clocale>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
@@ -87,6 +89,9 @@ class ServerMode : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // File names reach the client library in the encoding of LC_CTYPE,
+        // which the program's application object makes UTF-8.
+        std::setlocale(LC_CTYPE, "C.UTF-8");
         try {
             s_server = new FirebirdServer;
         } catch (const std::exception &e) {
@@ -102,11 +107,11 @@ protected:
 
     static FirebirdServer &server() { return *s_server; }
 
-    // A database made from tests/sql/ scripts through the embedded engine and
+    // A database made from frame.sql through the embedded engine and
     // then left to the server (Firebird opens a file in one engine at a time).
-    static std::unique_ptr<FixtureDb> fixture(const QStringList &scripts = {QStringLiteral("frame.sql")})
+    static std::unique_ptr<FixtureDb> fixture(const QString &fileName = QStringLiteral("fixture.fdb"))
     {
-        auto fx = std::make_unique<FixtureDb>(scripts);
+        auto fx = std::make_unique<FixtureDb>(QStringList{QStringLiteral("frame.sql")}, fileName);
         fx->connection().Close();
         return fx;
     }
@@ -128,7 +133,8 @@ std::string ServerMode::s_error;
 
 TEST_F(ServerMode, TextAndExactNumbersTravelThroughTheServer)
 {
-    auto fx = fixture();
+    // Folder and file names of the users carry accents too.
+    auto fx = fixture(QStringLiteral("Prefeitura de São João.fdb"));
     Connection c;
     c.SetParams(through(*fx));
     c.Open();
@@ -293,3 +299,4 @@ TEST_F(ServerMode, RestartedServerFailsTheStatementAndTheConnectionReopens)
     c.Open();
     EXPECT_EQ(as<int64_t>(firstRow(c, QStringLiteral("SELECT COUNT(*) FROM VERSAO"))[0]), 1);
 }
+
