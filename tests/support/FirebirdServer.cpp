@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -67,7 +68,9 @@ QString lastLines(const QString &path, int count)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QString();
-    const QByteArray all = f.size() > 65536 ? (f.seek(f.size() - 65536), f.readAll()) : f.readAll();
+    if (f.size() > 65536)
+        f.seek(f.size() - 65536);
+    const QByteArray all = f.readAll();
     QStringList lines = QString::fromLocal8Bit(all).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.size() > count)
         lines = lines.mid(lines.size() - count);
