@@ -1,4 +1,5 @@
 #include "AppSettings.h"
+#include "IniFile.h"
 
 namespace {
 QString &webSite()
@@ -31,4 +32,31 @@ void SetMakerWebSite(const QString &address)
 void SetSupportEmail(const QString &address)
 {
     email() = address.trimmed();
+}
+
+namespace {
+QString &loginPage()
+{
+    static QString s;
+    return s;
+}
+} // namespace
+
+QString QuivelLoginPage()
+{
+    return loginPage().isEmpty() ? QStringLiteral("https://quivel.tce.gov.br/QUIVEL/login.jsf") : loginPage();
+}
+
+void SetQuivelLoginPage(const QString &address)
+{
+    loginPage() = address.trimmed();
+}
+
+void LoadAppSettings(const QString &iniPath)
+{
+    const TIniFile ini(ResolveFileNameCase(iniPath));
+    const QString secao = QStringLiteral("LUMEQ2017");
+    SetQuivelLoginPage(ini.ReadString(secao, QStringLiteral("SITE_QUIVEL"), QString()));
+    SetMakerWebSite(ini.ReadString(secao, QStringLiteral("SITE_FABRICANTE"), QString()));
+    SetSupportEmail(ini.ReadString(secao, QStringLiteral("EMAIL_SUPORTE"), QString()));
 }

@@ -11,3 +11,12 @@ QString SupportEmail();
 // An empty text restores the default.
 void SetMakerWebSite(const QString &address);
 void SetSupportEmail(const QString &address);
+
+// The court system's login page, opened from the main window.
+QString QuivelLoginPage();
+void SetQuivelLoginPage(const QString &address);
+
+// Reads the settings an installation gives in an optional INI file (section
+// "LUMEQ2017": SITE_QUIVEL, SITE_FABRICANTE, EMAIL_SUPORTE); a missing file or
+// key keeps the default.
+void LoadAppSettings(const QString &iniPath);

@@ -28,12 +28,13 @@ TSQLQuery::TSQLQuery(const QString &name, db::Connection &conn)
 void TSQLQuery::SetSQL(const QString &sql, std::vector<db::Value> params)
 {
     SetCommandText(sql);
+    m_params = params;
     SetParams(std::move(params));
 }
 
 int TSQLQuery::ExecSQL()
 {
-    return m_conn.ExecSQL(CommandText(), {});
+    return m_conn.ExecSQL(CommandText(), m_params);
 }
 
 // ---------------------------------------------------------------- TDM

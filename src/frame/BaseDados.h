@@ -23,6 +23,7 @@ public:
 private:
     db::Connection &m_conn;
     db::ConnectionProvider m_provider;
+    std::vector<db::Value> m_params;
 };
 
 class TDM {

@@ -4,6 +4,7 @@
 #include "frame/RelLog.h"
 #include "pcasp/uIPCASP.h"
 #include "support/Installation.h"
+#include "support/MessageRecorder.h"
 
 #include <QDate>
 #include <QDir>
@@ -13,22 +14,7 @@
 using testsupport::Installation;
 using testsupport::InstallationOptions;
 
-namespace {
-
-struct Boxes {
-    std::vector<MessageRequest> seen;
-    MessageHandler old;
-    Boxes()
-    {
-        old = SetMessageHandler([this](const MessageRequest &r) {
-            seen.push_back(r);
-            return r.defaultButton;
-        });
-    }
-    ~Boxes() { SetMessageHandler(old); }
-};
-
-} // namespace
+using Boxes = testsupport::MessageRecorder;
 
 TEST(DataModule, OpensTheYearsDatabaseAndBuildsTheRulesObject)
 {
@@ -160,4 +146,17 @@ TEST(DataModule, PrintRelLogHandsTheLogAndTheClientToThePrinter)
     EXPECT_EQ(got.clnt1, QStringLiteral("PREFEITURA MUNICIPAL DE SÃO JOÃO"));
     ASSERT_EQ(got.rows.size(), 1u);
     EXPECT_EQ(got.rows[0].arquivo.trimmed(), QStringLiteral("DOTACAO.REM"));
+}
+
+TEST(DataModule, QueryChainsBindTheirValues)
+{
+    Installation inst;
+    Boxes boxes;
+    auto dm = inst.createDataModule();
+    dm->qrAtualiza.SetSQL(QStringLiteral("UPDATE TABEMPRESA SET NOME = ? WHERE EMPRESA = ?"),
+                          {QStringLiteral("CÂMARA D'OESTE"), 2});
+    EXPECT_EQ(dm->qrAtualiza.ExecSQL(), 1);
+    dm->CdsAux.SetSQL(QStringLiteral("SELECT NOME FROM TABEMPRESA WHERE EMPRESA = ?"), {2});
+    dm->CdsAux.Open();
+    EXPECT_EQ(dm->CdsAux.FieldByName(QStringLiteral("NOME")).AsString(), QStringLiteral("CÂMARA D'OESTE"));
 }

@@ -1,0 +1,315 @@
+// The generator window offscreen and the generation harness: what a user sees
+// of a run (file list, images, pink rows, the log tab) and how the harness
+// reports it.
+#include "BaseDados.h"
+#include "MessageSeam.h"
+#include "generator/LayoutTable.h"
+#include "generator/ui/FrmGerar.h"
+#include "harness/GenerationHarness.h"
+#include "support/Installation.h"
+#include "support/LayoutTeste.h"
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProcess>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+using testsupport::Installation;
+using testsupport::InstallationOptions;
+using testsupport::InsereLinhasTeste;
+using testsupport::LayoutTeste;
+
+namespace {
+
+// The frame is tested with the tests' own writers: every real layout writer
+// is replaced by one that does nothing (the fixture lacks their tables).
+void SoEscritoresDeTeste(TFrmGerar &f)
+{
+    for (const GrupoEntry &g : TabelaDeLayouts())
+        for (const LayoutEntry &l : g.layouts)
+            f.Gerador().SubstituiLayout(l.nome, [](TGerador &) {});
+}
+
+InstallationOptions opcoes()
+{
+    InstallationOptions o;
+    o.zorvScripts = {QStringLiteral("frame.sql"), QStringLiteral("pcasp_zorv.sql"), QStringLiteral("cliente.sql"),
+                     QStringLiteral("generator.sql"), QStringLiteral("generator_sintetico.sql")};
+    return o;
+}
+
+class Janela : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_inst = new Installation(opcoes()); }
+    static void TearDownTestSuite()
+    {
+        delete s_inst;
+        s_inst = nullptr;
+    }
+    void SetUp() override
+    {
+        s_inst->exec(QStringLiteral("DELETE FROM TESTE_REM"));
+        QFile::remove(s_inst->dataDir() + QStringLiteral("LUMEQPARAM.INI"));
+        pasta = out.path() + QLatin1Char('/');
+    }
+
+    // Runs the harness in this process; returns its output lines.
+    QStringList harness(QStringList args, int &rc, const std::function<void(TFrmGerar &)> &prepara = {})
+    {
+        args = QStringList{QStringLiteral("--program-dir"), s_inst->programDir(), QStringLiteral("--out"), pasta}
+               + args;
+        QString texto, erros;
+        QTextStream o(&texto), e(&erros);
+        rc = RunGenerationHarness(args, o, e, [&prepara](TFrmGerar &f) {
+            SoEscritoresDeTeste(f);
+            if (prepara)
+                prepara(f);
+        });
+        o.flush();
+        e.flush();
+        EXPECT_TRUE(erros.isEmpty()) << erros.toStdString();
+        return texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
+    static Installation *s_inst;
+    QTemporaryDir out;
+    QString pasta;
+};
+Installation *Janela::s_inst = nullptr;
+
+TEST_F(Janela, HarnessReportsBoxesRowsAndErrors)
+{
+    s_inst->exec(InsereLinhasTeste(1, 3));
+    s_inst->exec(InsereLinhasTeste(2, 2, 100));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO IN (100, 101)"));
+    int rc = -1;
+    const QStringList linhas =
+        harness({QStringLiteral("--entity"), QStringLiteral("2"), QStringLiteral("--month"), QStringLiteral("03"),
+                 QStringLiteral("--groups"), QStringLiteral("exec,jur")},
+                rc, [](TFrmGerar &f) {
+                    f.Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+                    LayoutTeste contrato;
+                    contrato.nome = QStringLiteral("CONTRATO");
+                    f.Gerador().SubstituiLayout(QStringLiteral("CONTRATO"), contrato);
+                    LayoutTeste obra;
+                    obra.nome = QStringLiteral("OBRA");
+                    f.Gerador().SubstituiLayout(QStringLiteral("OBRA"), obra);  // group not ticked
+                });
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(linhas, (QStringList{
+                          QStringLiteral("box: ERRO | Existem Arquivos Gerados com Erro!"),
+                          QStringLiteral("file: empenho.rem | 2 | 0 Kb | 2 REGISTROS COM ERROS! | 0"),
+                          QStringLiteral("file: contrato.rem | 2 | 0 Kb | 2 REGISTROS COM ERROS! | 0"),
+                          QStringLiteral("errors: 4"),
+                      }));
+}
+
+TEST_F(Janela, HarnessCancelsAfterLinesAndUnticksLayouts)
+{
+    s_inst->exec(InsereLinhasTeste(1, 1000));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO > 700"));
+    int rc = -1;
+    const QStringList linhas = harness(
+        {QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--month"), QStringLiteral("1"),
+         QStringLiteral("--uncheck"), QStringLiteral("liquidacao"), QStringLiteral("--cancel-after-lines"),
+         QStringLiteral("1250")},
+        rc, [](TFrmGerar &f) {
+            LayoutTeste liq;
+            liq.nome = QStringLiteral("LIQUIDACAO");
+            f.Gerador().SubstituiLayout(QStringLiteral("LIQUIDACAO"), liq);
+            f.Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+            LayoutTeste anula;
+            anula.nome = QStringLiteral("ANULACAOLIQUIDACAO");
+            f.Gerador().SubstituiLayout(QStringLiteral("ANULACAOLIQUIDACAO"), anula);
+            LayoutTeste nota;
+            nota.nome = QStringLiteral("NOTAFISCAL");
+            f.Gerador().SubstituiLayout(QStringLiteral("NOTAFISCAL"), nota);
+        });
+    EXPECT_EQ(rc, 0);
+    // empenho: 1000 lines with 300 errors; liquidacao unticked; anulacaoliquidacao cut at 250 lines.
+    EXPECT_EQ(linhas, (QStringList{
+                          QStringLiteral("box: LUMEQ2017 | Progresso Cancelado"),
+                          QStringLiteral("file: empenho.rem | 1000 | 39 Kb | 300 REGISTROS COM ERROS! | 0"),
+                          QStringLiteral("file: anulacaoliquidacao.rem | 250 | 10 Kb |  | 4"),
+                          QStringLiteral("errors: 300"),
+                      }));
+    EXPECT_EQ(QFileInfo(pasta + QStringLiteral("anulacaoliquidacao.rem")).size(), 250 * 40);
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("liquidacao.rem")));
+    EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("notafiscal.rem")));
+}
+
+TEST_F(Janela, HarnessExitsOneWhenAnExceptionEndsTheRun)
+{
+    s_inst->exec(InsereLinhasTeste(1, 2));
+    int rc = -1;
+    const QStringList linhas =
+        harness({QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--month"), QStringLiteral("1")}, rc,
+                [](TFrmGerar &f) {
+                    f.Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+                    LayoutTeste quebrado;
+                    quebrado.nome = QStringLiteral("ESTORNOEMPENHO");
+                    quebrado.sql = QStringLiteral("SELECT EMPRESA, CODIGO, NOME, NAO_EXISTE FROM TESTE_REM");
+                    f.Gerador().SubstituiLayout(QStringLiteral("ESTORNOEMPENHO"), quebrado);
+                });
+    EXPECT_EQ(rc, 1);
+    ASSERT_EQ(linhas.size(), 4) << linhas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(linhas[0].startsWith(QStringLiteral("box: "))) << linhas[0].toStdString();
+    EXPECT_TRUE(linhas[0].contains(QStringLiteral("NAO_EXISTE"))) << linhas[0].toStdString();
+    EXPECT_EQ(linhas[1], QStringLiteral("file: empenho.rem | 2 | 0 Kb |  | 1"));
+    EXPECT_EQ(linhas[2], QStringLiteral("file: estornoempenho.rem |  |  |  | 3"));
+    EXPECT_EQ(linhas[3], QStringLiteral("errors: 0"));
+}
+
+TEST_F(Janela, HarnessProgramRunsAsAProcess)
+{
+    const auto executa = [&](const QStringList &extra, QString &saida) {
+        QProcess p;
+        p.setProgram(QStringLiteral(LUMEQ_GENERATION_HARNESS));
+        p.setArguments(QStringList{QStringLiteral("--program-dir"), s_inst->programDir(), QStringLiteral("--entity"),
+                                   QStringLiteral("2"), QStringLiteral("--month"), QStringLiteral("03")}
+                       + extra);
+        p.start();
+        EXPECT_TRUE(p.waitForFinished(120000));
+        saida = QString::fromUtf8(p.readAllStandardOutput());
+        return p.exitCode();
+    };
+    s_inst->exec(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL"));
+    // The embedded engine lets one process at a time open the database.
+    s_inst->connection().Close();
+    QString saida;
+    EXPECT_EQ(executa({QStringLiteral("--out"), out.filePath(QStringLiteral("falta"))}, saida), 0);
+    EXPECT_EQ(saida, QStringLiteral("box: Atenção | Local onde o Arquivo será gerado Inexistente!\n"
+                                    "errors: 0\n"));
+    EXPECT_EQ(executa({QStringLiteral("--out"), out.path(), QStringLiteral("--groups"), QStringLiteral("obras")}, saida),
+              0);
+    EXPECT_EQ(saida, QStringLiteral("box: OK | Arquivos Gerados com Sucesso!\\rContabilidade travada até o dia "
+                                    "31/01/2017!!!\nerrors: 0\n"));
+    EXPECT_EQ(executa({QStringLiteral("--out"), out.path(), QStringLiteral("--bogus"), QStringLiteral("1")}, saida), 2);
+}
+
+TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
+{
+    s_inst->exec(InsereLinhasTeste(1, 4));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO IN (1, 3)"));
+    std::vector<MessageRequest> caixas;
+    const MessageHandler anterior = SetMessageHandler([&](const MessageRequest &r) {
+        caixas.push_back(r);
+        return r.defaultButton;
+    });
+    auto dm = s_inst->createDataModule();
+    {
+        QMdiArea area;
+        area.resize(1200, 800);
+        area.show();
+        QPointer<TFrmGerar> f = TFrmGerar::Abrir(&area);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(f);
+        EXPECT_EQ(FrmGerar, f.data());
+        for (const char *nome : {"PageGeral", "TabGeracao", "TabErros", "TabEscolha", "TabSQL", "PnSelecao", "Cbent",
+                                 "CbMes", "EdPasta", "BtnAbre", "CkOrcam", "CkContab", "CkExecucao", "CkJurid",
+                                 "CkObras", "CheckVazio", "CkPastas", "LstArqs", "LabContaErros", "LabErroIgnorado",
+                                 "CheckREM", "CheckBoxREM", "Memo1", "BtnOk", "BtnCancel", "DBGrid1", "Memo3",
+                                 "ComboFiltroErro", "ComboXML", "RzBitBtn1"})
+            EXPECT_NE(f->findChild<QWidget *>(QString::fromLatin1(nome)), nullptr) << nome;
+        EXPECT_EQ(f->Cbent->count(), 2);
+        EXPECT_EQ(f->Cbent->itemText(1), QStringLiteral("002 - CÂMARA"));
+        // Entity names show in capitals whatever case the database holds.
+        f->Gerador().Cbent << QStringLiteral("003 - Câmara mirim");
+        f->SelecaoAlterada();
+        EXPECT_EQ(f->Cbent->itemText(2), QStringLiteral("003 - CÂMARA MIRIM"));
+        f->Gerador().Cbent.removeLast();
+        f->SelecaoAlterada();
+        EXPECT_EQ(f->Cbent->count(), 2);
+        EXPECT_EQ(f->Cbent->currentIndex(), 0);
+        EXPECT_EQ(f->CbMes->count(), 12);
+        EXPECT_FALSE(f->PageGeral->isTabVisible(1));
+        EXPECT_FALSE(f->PageGeral->isTabVisible(3));
+        EXPECT_EQ(f->CheckREM->count(), 45);
+        EXPECT_FALSE(f->CheckREM->findItems(QStringLiteral("CONVENIOEMPENHO (Vetado)"), Qt::MatchExactly)[0]->flags()
+                     & Qt::ItemIsEnabled);
+
+        // Group boxes rebuild the choice list; "Marcar/Desmarcar Todos." unticks every item.
+        f->CkJurid->setChecked(false);
+        EXPECT_EQ(f->CheckREM->count(), 25);
+        f->CkJurid->setChecked(true);
+        f->CheckBoxREM->setChecked(false);
+        EXPECT_EQ(f->CheckREM->item(0)->checkState(), Qt::Unchecked);
+        f->CheckBoxREM->setChecked(true);
+        EXPECT_EQ(f->CheckREM->item(0)->checkState(), Qt::Checked);
+
+        // "Imprimir" with an empty log.
+        f->RzBitBtn1->click();
+        ASSERT_EQ(caixas.size(), 1u);
+        EXPECT_EQ(caixas[0].text, QStringLiteral("Não há registros para Imprimir!!!"));
+        caixas.clear();
+
+        SoEscritoresDeTeste(*f);
+        f->Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+        LayoutTeste vazio;
+        vazio.nome = QStringLiteral("LIQUIDACAO");
+        vazio.sql += QStringLiteral("WHERE CODIGO < 0");
+        f->Gerador().SubstituiLayout(QStringLiteral("LIQUIDACAO"), vazio);
+        f->EdPasta->setText(out.path());
+        f->BtnOk->click();
+        ASSERT_EQ(caixas.size(), 1u);
+        EXPECT_EQ(caixas[0].caption, QStringLiteral("ERRO"));
+        EXPECT_FALSE(f->ExecucaoFalhou());
+
+        ASSERT_EQ(f->LstArqs->topLevelItemCount(), 2);
+        QTreeWidgetItem *empenho = f->LstArqs->topLevelItem(0);
+        EXPECT_EQ(empenho->text(1), QStringLiteral("Concluído!"));
+        EXPECT_EQ(empenho->text(3), QStringLiteral("4"));
+        EXPECT_EQ(empenho->text(6), QStringLiteral("2 REGISTROS COM ERROS!"));
+        EXPECT_EQ(empenho->background(0).color(), QColor(255, 230, 230));
+        auto *pb = qobject_cast<QProgressBar *>(f->LstArqs->itemWidget(empenho, 2));
+        ASSERT_NE(pb, nullptr);
+        EXPECT_FALSE(pb->isVisible());
+        EXPECT_EQ(pb->value(), pb->maximum());
+        QTreeWidgetItem *liq = f->LstArqs->topLevelItem(1);
+        EXPECT_EQ(liq->data(0, Qt::UserRole).toInt(), 2);
+        EXPECT_EQ(liq->background(0).style(), Qt::NoBrush);
+        EXPECT_EQ(f->LabContaErros->text(), QStringLiteral("2 Erros Encontrados."));
+        EXPECT_EQ(f->ComboXML->count(), 2);
+        EXPECT_TRUE(f->PnSelecao->isEnabled());
+
+        // The log tab: shown and current, sortable, the detail memo follows the cell.
+        EXPECT_TRUE(f->PageGeral->isTabVisible(1));
+        EXPECT_EQ(f->PageGeral->currentWidget(), f->TabErros);
+        QAbstractItemModel *m = f->DBGrid1->model();
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(m->headerData(4, Qt::Horizontal).toString(), QStringLiteral("N.º da Linha"));
+        EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("1"));
+        f->DBGrid1->horizontalHeader()->sectionClicked(4);
+        EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("1"));
+        f->DBGrid1->horizontalHeader()->sectionClicked(4);
+        EXPECT_EQ(m->index(0, 4).data().toString(), QStringLiteral("3"));
+        f->DBGrid1->clicked(m->index(0, 3));
+        EXPECT_EQ(f->Memo3->toPlainText(), QStringLiteral("MÓDULO TESTE - CADASTRO ERRO 3"));
+
+        // Esc while idle closes the window, which frees itself.
+        QTest::keyClick(f->BtnCancel, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(f.isNull());
+    }
+    SetMessageHandler(anterior);
+    DM = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,27 @@
+#include "support/Demo.h"
+
+namespace testsupport {
+
+InstallationOptions DemoOptions(const QString &root)
+{
+    const QString demo = QStringLiteral(LUMEQ_DEMO_SQL_DIR) + QLatin1Char('/');
+    InstallationOptions o;
+    o.root = root;
+    o.year = QStringLiteral("2017");
+    o.zorvScripts = {QStringLiteral("frame.sql"),     QStringLiteral("pcasp_zorv.sql"),
+                     QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
+                     demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql")};
+    o.pcaspDatabase = true;
+    o.pcaspScripts = {QStringLiteral("pcasp.sql"), QStringLiteral("pcasp_demo.sql")};
+    o.revenueList = true;
+    o.revenueCodes = {
+        {QStringLiteral("1112020000"), QStringLiteral("IMPOSTO PREDIAL E TERRITORIAL URBANO")},
+        {QStringLiteral("1113050100"), QStringLiteral("IMPOSTO SOBRE SERVIÇOS DE QUALQUER NATUREZA")},
+        {QStringLiteral("1721010200"), QStringLiteral("COTA-PARTE DO FUNDO DE PARTICIPAÇÃO DOS MUNICÍPIOS")},
+        {QStringLiteral("1722010100"), QStringLiteral("COTA-PARTE DO ICMS")},
+        {QStringLiteral("1325010100"), QStringLiteral("RENDIMENTOS DE APLICAÇÕES FINANCEIRAS")},
+    };
+    return o;
+}
+
+} // namespace testsupport
