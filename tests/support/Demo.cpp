@@ -2,15 +2,19 @@
 
 namespace testsupport {
 
-InstallationOptions DemoOptions(const QString &root)
+InstallationOptions DemoOptions(const QString &root, const QString &year)
 {
     const QString demo = QStringLiteral(LUMEQ_DEMO_SQL_DIR) + QLatin1Char('/');
     InstallationOptions o;
     o.root = root;
-    o.year = QStringLiteral("2017");
+    o.year = year;
     o.zorvScripts = {QStringLiteral("frame.sql"),     QStringLiteral("pcasp_zorv.sql"),
                      QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
-                     demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql")};
+                     QStringLiteral("contabil.sql"),
+                     demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql"),
+                     demo + QStringLiteral("contabil.sql")};
+    if (year == QLatin1String("2015"))
+        o.zorvScripts << demo + QStringLiteral("2015/contabil_2015.sql");
     o.pcaspDatabase = true;
     o.pcaspScripts = {QStringLiteral("pcasp.sql"), QStringLiteral("pcasp_demo.sql")};
     o.revenueList = true;

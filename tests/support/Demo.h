@@ -5,7 +5,8 @@
 
 namespace testsupport {
 
-// Options of the demo installation built in `root` (empty: a temporary folder).
-InstallationOptions DemoOptions(const QString &root = QString());
+// Options of the demo installation built in `root` (empty: a temporary folder),
+// for the fiscal year 2017 or, with "2015", the year before the detail file.
+InstallationOptions DemoOptions(const QString &root = QString(), const QString &year = QStringLiteral("2017"));
 
 } // namespace testsupport

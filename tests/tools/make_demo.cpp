@@ -1,6 +1,6 @@
 // Builds the demo installation of scripts/run in the folder given on the
 // command line: "ZORV.INI" in its program folder, the year's accounting
-// database, "TCE_PCASP.FDB" and the court's revenue-code list, all from SQL.
+// databases (2017 and 2015), "TCE_PCASP.FDB" and the court's revenue-code list, all from SQL.
 #include "support/Demo.h"
 
 #include <QCoreApplication>
@@ -18,6 +18,9 @@ int main(int argc, char **argv)
     }
     const QString root = QDir(args.at(1)).absolutePath();
     try {
+        // 2015 first, so that the INI is left on 2017; set Ano=2015 in
+        // ZORV.INI to see the chart-of-accounts file of the older layout.
+        { testsupport::Installation older(testsupport::DemoOptions(root, QStringLiteral("2015"))); }
         testsupport::Installation inst(testsupport::DemoOptions(root));
         std::printf("%s\n", qPrintable(QDir::toNativeSeparators(inst.programDir())));
     } catch (const std::exception &e) {
