@@ -1,12 +1,12 @@
 -- Demo content of the accounting group (fiscal year 2017, the court's own
 -- plan state): part of the court's chart with current-account
--- specifications, bank accounts, suppliers, tenders and the journal of entity
+-- ESPECIFIC texts, bank accounts, suppliers, tenders and the journal of entity
 -- 1 from January to March, so that "MOVCONDETALHE.REM" and the three balance
 -- files have lines in each of these months. Needs the tables of
 -- tests/sql/generator.sql and tests/sql/contabil.sql; reads the entities'
 -- rows only when the files are generated.
 
--- Chart: synthetic levels without specification, analytic accounts with one.
+-- Chart: synthetic levels without ESPECIFIC, analytic accounts with one.
 INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, ESCRITURACAO, D_C, N1, N2, N3, N4, N5, N6, IDENTIFICADOR_SUP_FINAN, ESPECIFIC)
 VALUES ('100000000', 'ATIVO', 'S', 'N', 'D', '100000000', NULL, NULL, NULL, NULL, NULL, NULL, NULL);
 INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, ESCRITURACAO, D_C, N1, N2, N3, N4, N5, N6, IDENTIFICADOR_SUP_FINAN, ESPECIFIC)

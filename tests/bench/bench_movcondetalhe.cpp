@@ -1,5 +1,5 @@
 // The accounting-detail file for one entity on a synthetic month: ACCOUNTS
-// accounts of the court's plan with detail specifications (every kind from
+// accounts of the court's plan with a detail kind in ESPECIFIC (every kind from
 // 1 to 33) and ROWS journal entries, beside the bare time of the same detail
 // queries, opened and fetched without writing anything.
 //

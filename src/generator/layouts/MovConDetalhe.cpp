@@ -1,5 +1,5 @@
 // Accounting-detail file (fiscal years from 2016): per account with a
-// current-account specification, one line per combination of its detail
+// current-account detail (ESPECIFIC), one line per combination of its detail
 // values, with the columns chosen by the chart-of-accounts rules.
 #include "generator/layouts/MovConDetalhe.h"
 #include "BaseDados.h"

@@ -11,7 +11,7 @@ namespace movcondetalhe {
 // journal named CONDIA_TCE.
 QString FiltroClasses(const QString &mes);
 
-// Accounts with a detail specification and movement in the month.
+// Accounts with a detail kind (ESPECIFIC) and movement in the month.
 QString ConsultaContas(const QString &MES, const QString &Mexer, const QString &movFiltro);
 
 // The detail query of one account around the kind's select and group-by
