@@ -235,3 +235,28 @@ TEST_F(MovConDetalhe, SpecificationWithoutDigitsEndsTheRun)
     // The lines of the accounts before it are in the file.
     EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
 }
+
+TEST_F(MovConDetalhe, DocumentMadeOfControlCharactersIsBlank)
+{
+    // Kind 6, person kind 1: a document of control characters counts as
+    // blank and is not checked; a non-breaking space is a character.
+    struct Caso {
+        const char *documento;
+        size_t entradas;
+    };
+    const Caso casos[] = {{"ASCII_CHAR(1)||ASCII_CHAR(31)", 0u}, {"ASCII_CHAR(160)", 1u}};
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.documento);
+        s_inst->exec(QStringLiteral("INSERT INTO CONDIA_TCE (ID, UG, CODLO, BALCO, IE, DATAE, FORN_TIPO, FORN_IDENT, "
+                                    "CODIF, DEBIT) VALUES (903, 1, '020101', '706000001', 5, '2017-05-15', '1', %1, 10, 1)")
+                         .arg(QString::fromLatin1(c.documento)));
+        const ResultadoGeracao r = gera("05");
+        s_inst->exec(QStringLiteral("DELETE FROM CONDIA_TCE WHERE ID = 903"));
+
+        EXPECT_EQ(r.rc, 0);
+        ASSERT_EQ(r.log.size(), c.entradas);
+        if (c.entradas)
+            EXPECT_EQ(r.log[0].descricao, QStringLiteral("CPF/CNPJ INVALIDO"));
+        EXPECT_EQ(linhas(r.arquivos.at(kArquivo)).size(), 1);
+    }
+}

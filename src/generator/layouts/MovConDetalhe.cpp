@@ -320,7 +320,7 @@ void pessoa(db::DataSet &ds, RegraPessoa regra, Calculados &v)
 QString contrato(db::DataSet &ds)
 {
     const QString aditivo = texto(ds, "CONTRATO_ADIT");
-    if (!aditivo.trimmed().isEmpty())
+    if (!VazioAparado(aditivo))
         return aditivo;
     const QString numero = texto(ds, "CONTRATO");
     const qsizetype barra = numero.indexOf(QLatin1Char('/'));
@@ -467,7 +467,7 @@ void MOVCONDETALHE(TGerador &G)
             const QString linha = linhaDetalhe(aux, tipo, conta);
             if (temDocumento(tipo)) {
                 const QString ident = aux.FieldByName(QStringLiteral("FORN_IDENT")).AsString();
-                if (!ident.trimmed().isEmpty()
+                if (!VazioAparado(ident)
                     && aux.FieldByName(QStringLiteral("FORN_TIPO")).AsString().trimmed() != QLatin1String("3")
                     && !VALIDA_CPF_CNPJ(ident))
                     G.Log(QStringLiteral("CPF/CNPJ INVALIDO"),
