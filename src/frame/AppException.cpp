@@ -1,4 +1,5 @@
 #include "AppException.h"
+#include "Funcoes.h"
 #include "AppSettings.h"
 #include "Debugger.h"
 #include "MessageSeam.h"
@@ -22,16 +23,6 @@ constexpr intptr_t kConnectionLost = 335544741;
 MainConnectionReconnector &reconnector()
 {
     static MainConnectionReconnector r;
-    return r;
-}
-
-// The handler's "in capitals": ASCII letters only, accented ones keep their case.
-QString upperAscii(const QString &s)
-{
-    QString r = s;
-    for (QChar &c : r)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
     return r;
 }
 
@@ -217,7 +208,7 @@ QString rangeMessage(const QString &msg)
 // Errors of the dataset layer, recognised by the class library's texts.
 void datasetError(const QString &msg)
 {
-    const QString up = upperAscii(msg);
+    const QString up = Upper(msg);
     const auto has = [&](const char *s) { return msg.contains(QLatin1String(s)); };
     const auto hasUp = [&](const char *s) { return up.contains(QLatin1String(s)); };
 
@@ -286,7 +277,7 @@ void datasetError(const QString &msg)
 // True when it reopened the main connection.
 bool driverError(const QString &msg)
 {
-    const QString up = upperAscii(msg);
+    const QString up = Upper(msg);
     // The name follows the match on the next line.
     const auto nextLine = [&](int from, int maxLength) {
         const int end = msg.indexOf(QLatin1Char('\n'), from);
@@ -324,7 +315,7 @@ void AppException(const std::exception &E)
         const bool reconnected = !TrataErroIB(*ib) && driverError(msg);
         // A lost attachment stays lost until the connection is reopened.
         if (!reconnected
-            && (upperAscii(msg).contains(QLatin1String("UNABLE TO COMPLETE")) || ib->hasCode(kConnectionShutdown)
+            && (Upper(msg).contains(QLatin1String("UNABLE TO COMPLETE")) || ib->hasCode(kConnectionShutdown)
                 || ib->hasCode(kConnectionLost)))
             reconnect();
     } else if (dynamic_cast<const EDatabaseError *>(&E)) {

@@ -7,21 +7,13 @@
 #include "db/Firebird.h"
 
 #include <QCoreApplication>
+#include "Funcoes.h"
 #include <QStringList>
 #include <algorithm>
 #include <memory>
 #include <optional>
 
 namespace {
-
-QString upperAscii(const QString &s)
-{
-    QString r = s;
-    for (QChar &c : r)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 32);
-    return r;
-}
 
 // Lets paint and timer events through before each modal box.
 int show(const QString &caption, const QString &text, MsgIcon icon)
@@ -134,7 +126,7 @@ bool bancoBloqueado(const QString &Msg)
 
 bool Tratar_Erro(const QString &Msg)
 {
-    const QString up = upperAscii(Msg);
+    const QString up = Upper(Msg);
     const auto has = [&](const char *s) { return up.contains(QLatin1String(s)); };
     bool matched = false;
 
