@@ -194,11 +194,163 @@ ADESAOATALICITACAO_MARCO = [
 # -------------------------------------------------------- ADESAOATAEMPENHO
 ADESAOATAEMPENHO = [(1, 18, "S", "PROCLIC"), (19, 18, "S", "NUMPRO"), (37, 10, "S", "EMPENHO"), (47, 4, "N", "ANO"),
                     (51, 6, "N", "UNIDADE")]
-# Commitments of the month's tenders, in the order of DESPES: tender, number, year, unit.
+# Commitments of the month's tenders (the database returns them by allotment):
+# tender, number, year, unit.
 EMPENHOS_LIC = [(9001, "120", "2017", "020101"), (9001, "120", "2017", "020101"), (9001, "120", "2017", "020101"),
-                (9003, "0045/2017", "2017", "020305"), (9006, "150", "2017", "020101")]
+                (9006, "150", "2017", "020101"), (9003, "0045/2017", "2017", "020305")]
 ADESAOATAEMPENHO_MARCO = [
     linha(ADESAOATAEMPENHO, 56, dict(PROCLIC=LICITACOES[n][0], NUMPRO=LICITACOES[n][1], EMPENHO=e, ANO=a, UNIDADE=u))
+    for n, e, a, u in EMPENHOS_LIC]
+
+# --------------------------------------------------------------- LICITACAO
+LICITACAO = [(1, 6, "N", "UNIDADE"), (7, 18, "S", "PROCLIC"), (25, 2, "N", "MODALIDADE"), (27, 1, "N", "TIPOLICITA"),
+             (28, 2, "S", None), (30, 1, "N", "NATUREZA"), (31, 300, "C", "OBJETO"), (331, 1, "S", None),
+             (332, 16, "V", "VALOR"), (348, 1, "S", "TIPOLIC"), (349, 6, "N", ("fixo", COMPETENCIA))]
+# Sorted by unit (none first), then process: unit, tender, modality, judgement, nature, object, value, kind.
+LICITACAO_MARCO = [
+    linha(LICITACAO, 354, dict(UNIDADE=u, PROCLIC=LICITACOES[n][0], MODALIDADE=m, TIPOLICITA=j, NATUREZA=nat,
+                               OBJETO=o, VALOR=v, TIPOLIC=t))
+    for u, n, m, j, nat, o, v, t in [
+        ("", 9002, "04", "", "2", "CONCURSO DE PROJETOS", "1000", "I"),
+        ("", 9004, "00", "8", "3", "SERVIÇOS GRÁFICOS", "3000", "I"),
+        ("", 9005, "06", "2", "1", "MEDICAMENTOS", "2000", "I"),
+        ("020103", 9001, "01", "1", "1", "AQUISIÇÃO DE MATERIAL ESCOLAR", "50000", "L"),
+        ("020400", 9003, "02", "3", "1", "OBRAS DE PAVIMENTAÇÃO", "80000", "I")]]
+
+# ------------------------------------------------------ LICITACAOHISTORICO
+LICITACAOHISTORICO = [(1, 6, "N", "UNIDADE"), (7, 18, "S", "PROCLIC"), (25, 6, "N", "NROEDITAL"),
+                      (31, 8, "D", "DTEDITAL"), (39, 6, "N", "NRODIARIO"), (45, 8, "D", "DTENV")]
+LICITACOES.update({9010: ("0014/2017", "021/2017")})
+LICITACAOHISTORICO_MARCO = [
+    linha(LICITACAOHISTORICO, 52, dict(UNIDADE=u, PROCLIC=LICITACOES[n][0], NROEDITAL=ne, DTEDITAL=de,
+                                       NRODIARIO=nd, DTENV=env))
+    for u, n, ne, de, nd, env in [
+        ("", 9002, "", "", "", ""),
+        ("", 9004, "88", "2017-03-13", "88", "2017-03-29"),
+        ("", 9005, "99", "2017-03-15", "99", "2017-03-28"),
+        ("", 9007, "", "", "789", "2017-03-19"),
+        ("", 9008, "", "", "", "2017-03-20"),
+        ("", 9009, "", "", "", ""),
+        ("020103", 9001, "123", "2017-03-07", "123", "2017-03-31"),
+        ("020103", 9006, "", "", "", "2017-03-17"),
+        ("020400", 9003, "77", "2017-03-11", "", "2017-03-30")]]
+
+# ----------------------------------------------------------- ITEMLICITACAO
+ITEMLICITACAO = [(1, 18, "S", "PROCLIC"), (19, 16, "C", "NROPUBLEDITAL"), (35, 8, "D", "DTPUBEDITAL"),
+                 (43, 5, "N", "SEQITEM"), (48, 300, "C", "NOME"), (348, 16, "V", "QTDE"), (364, 8, "D", "DTHOM"),
+                 (372, 8, "D", "DTPUB"), (380, 30, "C", "UNID"), (410, 2, "N", "STATUSITEM"), (412, 10, "S", "LOTELIC")]
+
+
+def item_licitacao(n, edital, dtedital, seq, prod, qtde, dthom, dtpub, status, lote):
+    unid, nome = PRODUTOS[prod]
+    return linha(ITEMLICITACAO, 421, dict(PROCLIC=LICITACOES[n][0], NROPUBLEDITAL=edital, DTPUBEDITAL=dtedital,
+                                          SEQITEM=seq, NOME=nome, QTDE=qtde, DTHOM=dthom, DTPUB=dtpub, UNID=unid,
+                                          STATUSITEM=status, LOTELIC=lote))
+
+
+# One line per item and supplier of the last session (9001: 101 then 102).
+ITEMLICITACAO_MARCO = [
+    item_licitacao(9001, "123", "2017-03-07", "11", "P001", "10", "2017-03-25", "2017-03-26", "2", "L1"),
+    item_licitacao(9001, "123", "2017-03-07", "12", "P002", "5.5", "2017-03-25", "2017-03-26", "3", "L1"),
+    item_licitacao(9001, "123", "2017-03-07", "11", "P001", "10", "2017-03-25", "2017-03-26", "2", "L1"),
+    item_licitacao(9001, "123", "2017-03-07", "12", "P002", "5.5", "2017-03-25", "2017-03-26", "3", "L1"),
+    item_licitacao(9002, "", "", "21", "P003", "1", "", "", "5", ""),
+    item_licitacao(9004, "88", "2017-03-13", "41", "P002", "3", "", "", "5", ""),
+]
+
+# ----------------------------------------------------------------- COTACAO
+COTACAO = [(1, 1, "S", "TIPOVALOR"), (2, 18, "S", "PROCLIC"), (20, 16, "C", "NROPUBLEDITAL"),
+           (36, 8, "D", "DTPUBEDITAL"), (44, 1, "N", "TIPO_FORNEC"), (45, 14, "N", "DOC"), (59, 5, "N", "SEQITEM"),
+           (64, 16, "V", "VALORCOTADO"), (80, 1, "S", "SITUPART"), (81, 16, "V", "QTDE"), (97, 10, "S", "LOTELIC")]
+COTACAO_MARCO = [
+    linha(COTACAO, 106, dict(TIPOVALOR="E", PROCLIC="0005/2017", NROPUBLEDITAL="123", DTPUBEDITAL="2017-03-07",
+                             TIPO_FORNEC=FORNEC[f][0], DOC=FORNEC[f][1], SEQITEM=seq, VALORCOTADO=v, SITUPART=sit,
+                             QTDE=q, LOTELIC="L1"))
+    for f, seq, v, sit, q in [(101, "11", "12", "V", "10"), (101, "12", "95.5", "P", "5.5"),
+                              (102, "11", "12", "P", "10"), (102, "12", "95.5", "V", "5.5")]]
+
+# ------------------------------------------------------- LICITACAODISPENSA
+LICITACAODISPENSA = [(1, 6, "N", "UNIDADE"), (7, 18, "S", "PROCLIC"), (25, 8, "D", "DTABERTURA"),
+                     (33, 2, "N", "MODALIDADE"), (35, 1, "S", None), (36, 300, "C", "OBJETO"), (336, 250, "S", None),
+                     (586, 250, "S", None), (836, 8, "D", "DT_PUBL"), (844, 50, "C", "VEIC_PUBL"),
+                     (894, 16, "V", "VALOR"), (910, 1, "S", "TIPOLIC"), (911, 6, "N", "ANOMES")]
+
+
+def dispensa(u, proclic, abertura, modalidade, objeto, dtpubl, veiculo, valor):
+    texto = linha(LICITACAODISPENSA, 916, dict(UNIDADE=u, PROCLIC=proclic, DTABERTURA=abertura, MODALIDADE=modalidade,
+                                               OBJETO=objeto, DT_PUBL=dtpubl, VEIC_PUBL=veiculo, VALOR=valor,
+                                               TIPOLIC="I", ANOMES="201703"))
+    if not dtpubl:  # no publication: the court's "99999999"
+        texto = texto[:835] + "99999999" + texto[843:]
+    return texto
+
+
+# The register's part first (no unit before a unit), then the commitments'.
+LICITACAODISPENSA_MARCO = [
+    dispensa("", "0011/2017", "2017-03-18", "3", "SHOW ARTÍSTICO", "2017-03-20", "DIÁRIO OFICIAL DO MUNICÍPIO",
+             "15000"),
+    dispensa("020103", "0010/2017", "2017-03-16", "2", "CONSERTO DE VEÍCULO", "", "", "900"),
+    dispensa("020101", "0003/2017", "2017-03-22", "2", "COMPRA DIRETA DE TONER\nPARA IMPRESSORAS", "2017-03-22", "",
+             "350"),
+    dispensa("020101", "0004/2017", "2017-03-23", "3", "PARECER JURÍDICO", "2017-03-23", "", "1200"),
+]
+
+# --------------------------------------------------- ITEMLICITACAODISPENSA
+ITEMLICITACAODISPENSA = [(1, 18, "S", "PROCLIC"), (19, 1, "N", "TIPO_FORNEC"), (20, 14, "N", "DOC"),
+                         (34, 50, "C", "NOME"), (84, 300, "C", "PRODUTO"), (384, 16, "V", "QTDE"),
+                         (400, 10, "S", "LOTELIC"), (410, 30, "C", "UNID"), (440, 16, "V", "VALOR"),
+                         (456, 2, "N", "STATUSITEM")]
+
+
+def item_dispensa(n, f, prod, qtde, lote, valor, status):
+    tf, doc, nome = FORNEC[f]
+    unid, produto = PRODUTOS[prod]
+    return linha(ITEMLICITACAODISPENSA, 457, dict(PROCLIC=LICITACOES[n][0], TIPO_FORNEC=tf, DOC=doc, NOME=nome,
+                                                  PRODUTO=produto, QTDE=qtde, LOTELIC=lote, UNID=unid, VALOR=valor,
+                                                  STATUSITEM=status))
+
+
+ITEMLICITACAODISPENSA_MARCO = [
+    item_dispensa(9006, 102, "P004", "2", "", "450", "4"),
+    item_dispensa(9007, 104, "P002", "1", "", "15000", "2"),
+    item_dispensa(9008, 101, "P001", "4", "L9", "25", "4"),
+]
+
+# ---------------------------------------------------------------- CERTIDAO
+CERTIDAO = [(1, 18, "S", "PROCLIC"), (19, 1, "N", "TIPO_PROC"), (20, 14, "N", "CNPJCREDOR"), (34, 2, "N", "TIPOCERT"),
+            (36, 1, "N", "TIPO_FORNEC"), (37, 60, "C", "DOCNUMCRC"), (97, 8, "D", "DATAEMICRC"), (105, 8, "D", "DATAFIM")]
+CERTIDAO_MARCO = [
+    linha(CERTIDAO, 112, dict(PROCLIC="0005/2017", TIPO_PROC="1", CNPJCREDOR=FORNEC[f][1], TIPOCERT=t,
+                              TIPO_FORNEC=FORNEC[f][0], DOCNUMCRC=d, DATAEMICRC=e, DATAFIM=fim))
+    for f, t, d, e, fim in [(101, "01", "CND-123/2017", "2017-02-01", "2017-08-01"),
+                            (104, "3", "FGTS 2017/555", "2017-03-01", "2017-03-31")]]
+
+# --------------------------------------------------- PARTICIPANTELICITACAO
+PARTICIPANTE = [(1, 18, "S", "PROCLIC"), (19, 14, "N", "CNPJCREDOR"), (33, 1, "N", "TIPO_FORNEC"), (34, 50, "C", "NOME"),
+                (84, 1, "N", ("fixo", "1")), (85, 14, "N", None), (99, 1, "C", "CONVIDADO")]
+PARTICIPANTE_MARCO = [
+    linha(PARTICIPANTE, 99, dict(PROCLIC=LICITACOES[n][0], CNPJCREDOR=FORNEC[f][1], TIPO_FORNEC=FORNEC[f][0],
+                                 NOME=FORNEC[f][2], CONVIDADO=c))
+    for n, f, c in [(9001, 101, "N"), (9001, 102, "N"), (9004, 102, "S"), (9006, 102, "N"), (9008, 101, "N")]]
+
+# -------------------------------------------------------------- PUBLICACAO
+PUBLICACAO = [(1, 18, "S", "PROCLIC"), (19, 8, "D", "DTPUB"), (27, 50, "C", "NOMPUBL")]
+PUBLICACAO_MARCO = [
+    linha(PUBLICACAO, 76, dict(PROCLIC=LICITACOES[n][0], DTPUB=d, NOMPUBL=nome[:50]))
+    for n, d, nome in [(9001, "2017-03-07", "EDITAL DA CONCORRÊNCIA 5/2017"),
+                       (9001, "2017-03-26", "AVISO DE HOMOLOGAÇÃO DA CONCORRÊNCIA 5/2017 NO JORNAL DA CIDADE"),
+                       (9003, "2017-03-11", "EDITAL DA TOMADA DE PREÇOS"),
+                       (9004, "2017-03-13", "CONVITE 8/2017"),
+                       (9005, "2017-03-15", "EDITAL DO PREGÃO"),
+                       (9005, "2017-04-05", "RESULTADO DO PREGÃO"),
+                       (9007, "2017-03-20", "RATIFICAÇÃO")]]
+
+# -------------------------------------------------------- LICITACAOEMPENHO
+LICITACAOEMPENHO = [(1, 18, "S", "PROCLIC"), (19, 10, "S", "EMPENHO"), (29, 4, "N", "ANO"), (33, 6, "N", "UNIDADE"),
+                    (39, 1, "N", "TIPO_PROC")]
+LICITACAOEMPENHO_MARCO = [
+    linha(LICITACAOEMPENHO, 39, dict(PROCLIC=LICITACOES[n][0], EMPENHO=e, ANO=a, UNIDADE=u,
+                                     TIPO_PROC="2" if n in (9006, 9007, 9008, 9009) else "1"))
     for n, e, a, u in EMPENHOS_LIC]
 
 if __name__ == "__main__":
@@ -210,3 +362,13 @@ if __name__ == "__main__":
     grava(os.path.join(aqui, "item"), "itemadesaoata.rem", itens_adesao(False))
     grava(marco, "adesaoatalicitacao.rem", ADESAOATALICITACAO_MARCO)
     grava(marco, "adesaoataempenho.rem", ADESAOATAEMPENHO_MARCO)
+    grava(marco, "licitacao.rem", LICITACAO_MARCO)
+    grava(marco, "licitacaohistorico.rem", LICITACAOHISTORICO_MARCO)
+    grava(marco, "itemlicitacao.rem", ITEMLICITACAO_MARCO)
+    grava(marco, "cotacao.rem", COTACAO_MARCO)
+    grava(marco, "licitacaodispensa.rem", LICITACAODISPENSA_MARCO)
+    grava(marco, "itemlicitacaodispensa.rem", ITEMLICITACAODISPENSA_MARCO)
+    grava(marco, "certidao.rem", CERTIDAO_MARCO)
+    grava(marco, "participantelicitacao.rem", PARTICIPANTE_MARCO)
+    grava(marco, "publicacao.rem", PUBLICACAO_MARCO)
+    grava(marco, "licitacaoempenho.rem", LICITACAOEMPENHO_MARCO)
