@@ -33,7 +33,8 @@ struct ResultadoGeracao {
 };
 
 inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
-                                     const std::function<void(TFrmGerar &)> &prepara = {})
+                                     const std::function<void(TFrmGerar &)> &prepara = {},
+                                     const QString &grupos = QStringLiteral("cont"))
 {
     QTemporaryDir pasta;
     if (!pasta.isValid())
@@ -43,7 +44,7 @@ inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, co
     QTextStream out(&texto), err(&erros);
     r.rc = RunGenerationHarness({QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
                                  QString::number(entidade), QStringLiteral("--month"), mes, QStringLiteral("--out"),
-                                 pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), QStringLiteral("cont")},
+                                 pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), grupos},
                                 out, err, prepara);
     out.flush();
     err.flush();

@@ -12,7 +12,9 @@ InstallationOptions DemoOptions(const QString &root, const QString &year)
                      QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
                      QStringLiteral("contabil.sql"),
                      demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql"),
-                     demo + QStringLiteral("contabil.sql")};
+                     demo + QStringLiteral("contabil.sql"),
+                     QStringLiteral("despesa.sql"),   QStringLiteral("juridico.sql"),
+                     demo + QStringLiteral("juridico.sql")};
     if (year == QLatin1String("2015"))
         o.zorvScripts << demo + QStringLiteral("2015/contabil_2015.sql");
     o.pcaspDatabase = true;
