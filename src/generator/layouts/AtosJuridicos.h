@@ -60,6 +60,9 @@ inline void exige(TGerador &G, db::DataSet &ds, const char *coluna, const QStrin
         G.Log(descricao, chave ? onde + texto(ds, chave) + QLatin1Char(')') : onde, ds.RecNo());
 }
 
+// The contracts signed and the amendments registered in the month.
+QString ConsultaContrato(const TGerador &G);
+
 inline const QString kProdutoSemUnidade = QStringLiteral("UNIDADE DE MEDIDA DO PRODUTO NÃO PODE SER VAZIO");
 inline const QString kOndeProduto = QStringLiteral("MÓDULO COMPRAS - CADASTRO DE PRODUTOS - (PRODUTO N.º ");
 inline const QString kOndeLicitacao = QStringLiteral("MÓDULO COMPRAS - CADASTRO DE LICITAÇÕES (LICITAÇÃO N.º ");

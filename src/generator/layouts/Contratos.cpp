@@ -127,7 +127,9 @@ QString colunasDoContrato()
                          "B.INSMF AS DOC, B.NOME, ");
 }
 
-QString consultaContrato(TGerador &G)
+} // namespace
+
+QString atosJuridicos::ConsultaContrato(const TGerador &G)
 {
     return QStringLiteral("SELECT '1' AS TIPOCONTRATO, A.EMPRESA, A.CODIGO, '' AS CONTRATO_SUP, "
                           "COALESCE(A.VALCON,0) AS VALCON, '' AS TIPOADITIVO, ")
@@ -163,12 +165,10 @@ QString consultaContrato(TGerador &G)
         + periodo(G, QStringLiteral("AD.DTLAN"));
 }
 
-} // namespace
-
 void CONTRATO(TGerador &G)
 {
     GravaLayout(G, {.registro = kContrato,
-                    .consulta = consultaContrato,
+                    .consulta = [](TGerador &G) { return ConsultaContrato(G); },
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
                         exige(G, ds, "UNIDADE",
                               QStringLiteral("UNIDADE ORÇAMENTÁRIA DO CONTRATO NÃO PODE SER VAZIO. "
