@@ -5,6 +5,7 @@
 #include "frame/EdicaoGrade.h"
 #include "frame/Localizacao.h"
 #include "db/DataPacket.h"
+#include "support/DialogoModal.h"
 #include "support/Installation.h"
 #include "support/MessageRecorder.h"
 #include "ui/DBGrid.h"
@@ -433,17 +434,12 @@ TEST_F(Receitas, BadListFileReachesTheHandler)
 TEST_F(Receitas, MainWindowButtonOpensItModally)
 {
     TFrmPrincipal principal;
-    bool modal = false;
     int linhas = -1;
-    QTimer::singleShot(0, [&] {
-        auto *janela = qobject_cast<TFrmConfigREC *>(QApplication::activeModalWidget());
+    testsupport::abreModal<TFrmConfigREC>(principal.BtnRec, [&](TFrmConfigREC *janela) {
         ASSERT_NE(janela, nullptr);
-        modal = janela->isModal();
         linhas = janela->DbgFichas->Modelo()->rowCount();
         janela->BtnFechar->click();
     });
-    principal.BtnRec->click();
-    EXPECT_TRUE(modal);
     EXPECT_EQ(linhas, 6);
     EXPECT_EQ(FrmConfigREC, nullptr);
     EXPECT_TRUE(boxes.seen.empty());

@@ -5,6 +5,7 @@
 #include "frame/BaseDados.h"
 #include "frame/EdicaoGrade.h"
 #include "frame/Localizacao.h"
+#include "support/DialogoModal.h"
 #include "support/Installation.h"
 #include "support/MessageRecorder.h"
 #include "ui/DBGrid.h"
@@ -247,17 +248,12 @@ TEST_F(Entidades, OpeningReadsTheProductIniAgain)
 TEST_F(Entidades, MainWindowButtonOpensItModally)
 {
     TFrmPrincipal principal;
-    bool modal = false;
     int linhas = -1;
-    QTimer::singleShot(0, [&] {
-        auto *janela = qobject_cast<TFrmEntidade *>(QApplication::activeModalWidget());
+    testsupport::abreModal<TFrmEntidade>(principal.BtnEntidade, [&](TFrmEntidade *janela) {
         ASSERT_NE(janela, nullptr);
-        modal = janela->isModal();
         linhas = janela->DBGrid1->Modelo()->rowCount();
         janela->Btncancelar->click();
     });
-    principal.BtnEntidade->click();
-    EXPECT_TRUE(modal);
     EXPECT_EQ(linhas, 2);
     EXPECT_EQ(FrmEntidade, nullptr);
     EXPECT_TRUE(boxes.seen.empty());
