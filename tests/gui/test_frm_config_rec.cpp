@@ -5,6 +5,7 @@
 #include "frame/EdicaoGrade.h"
 #include "frame/Localizacao.h"
 #include "db/DataPacket.h"
+#include "support/Demo.h"
 #include "support/DialogoModal.h"
 #include "support/Installation.h"
 #include "support/MessageRecorder.h"
@@ -443,4 +444,56 @@ TEST_F(Receitas, MainWindowButtonOpensItModally)
     EXPECT_EQ(linhas, 6);
     EXPECT_EQ(FrmConfigREC, nullptr);
     EXPECT_TRUE(boxes.seen.empty());
+}
+
+// The demo installation lets a user try the mapping end to end: the
+// automatic pass maps two codes and leaves one, which the search finds.
+TEST(ReceitasDemo, MappingEndToEnd)
+{
+    testsupport::MessageRecorder boxes;
+    Installation inst(testsupport::DemoOptions());
+    auto dm = inst.createDataModule();
+    {
+        TFrmConfigREC w;
+        w.show();
+        TDataSetModel *grade = w.DbgFichas->Modelo();
+        const auto codigo = [&](const QString &codre) {
+            for (int r = 0; r < grade->rowCount(); ++r)
+                if (grade->Texto(r, 1) == codre)
+                    return grade->Texto(r, 0);
+            return QStringLiteral("?");
+        };
+        EXPECT_EQ(codigo(QStringLiteral("1112020000")), QStringLiteral("1112020000"));
+        EXPECT_EQ(codigo(QStringLiteral("1721010200")), QString());
+        EXPECT_EQ(codigo(QStringLiteral("9511120200")), QStringLiteral("?"));
+
+        w.btnAutomatico->click();
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].text, kAviso);
+        EXPECT_EQ(codigo(QStringLiteral("1721010200")), QStringLiteral("1721010200"));
+        EXPECT_EQ(codigo(QStringLiteral("1722010100")), QStringLiteral("1722010100"));
+        EXPECT_EQ(codigo(QStringLiteral("1325010200")), QString());
+
+        for (int r = 0; r < grade->rowCount(); ++r)
+            if (grade->Texto(r, 1) == QLatin1String("1325010200"))
+                w.DbgFichas->setCurrentIndex(grade->index(r, 0));
+        w.DbgFichasKeyDown(Qt::Key_F3);
+        ASSERT_NE(frm_pesq_rec, nullptr);
+        ASSERT_EQ(frm_pesq_rec->DBREC->Modelo()->rowCount(), 1);
+        frm_pesq_rec->Confirma();
+        EXPECT_EQ(codigo(QStringLiteral("1325010200")), QStringLiteral("1325010100"));
+
+        w.BtnConfirma->click();
+        ASSERT_EQ(boxes.seen.size(), 2u);
+        EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Salvo com sucesso!"));
+    }
+    db::DataSet ds;
+    inst.connection().Query(
+        QStringLiteral("SELECT COUNT(*) AS N FROM RECTAB WHERE COALESCE(COD_TCE, '') = '' AND CODRE NOT LIKE '95%'"),
+        {}, ds);
+    EXPECT_EQ(ds.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+    processaExclusoes();
+    dm.reset();
+    DM = nullptr;
+    SetProgramDir(QString());
 }
