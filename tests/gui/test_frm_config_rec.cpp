@@ -272,6 +272,9 @@ TEST_F(Receitas, SearchWindowsFromF3)
     processaExclusoes();
     EXPECT_TRUE(primeira.isNull());
     EXPECT_TRUE(w->isVisible());
+    // Escape in the mapping window itself closes nothing either.
+    tecla(w->DbgFichas, Qt::Key_Escape);
+    EXPECT_TRUE(w->isVisible());
     EXPECT_FALSE(segunda.isNull());
 
     w->BtnFechar->click();

@@ -88,6 +88,18 @@ protected:
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, texto);
     }
+    QByteArray iniAtual()
+    {
+        QFile ini(inst->iniPath());
+        EXPECT_TRUE(ini.open(QIODevice::ReadOnly));
+        return ini.readAll();
+    }
+    void gravaIni(const QByteArray &texto)
+    {
+        QFile ini(inst->iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(texto);
+    }
     int linha(int empresa)
     {
         TDataSetModel *mod = w->DBGrid1->Modelo();
@@ -225,24 +237,29 @@ TEST_F(Entidades, OpeningReadsTheProductIniAgain)
     w = std::make_unique<TFrmEntidade>();
     EXPECT_FALSE(DM->Conexao.Connected());
 
-    QFile ini(inst->iniPath());
-    ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
-    const QByteArray original = ini.readAll();
-    ini.close();
-    const auto grava = [&](const QByteArray &texto) {
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ini.write(texto);
-        ini.close();
-    };
-    grava(QByteArray(original).replace(inst->zorvDir().toLocal8Bit(), segunda.zorvDir().toLocal8Bit()));
-
+    const QByteArray original = iniAtual();
+    gravaIni(QByteArray(original).replace(inst->zorvDir().toLocal8Bit(), segunda.zorvDir().toLocal8Bit()));
     w->show();
     EXPECT_TRUE(DM->Conexao.Connected());
     EXPECT_EQ(w->DBGrid1->Modelo()->Texto(linha(2), 1), QStringLiteral("CÂMARA DA OUTRA BASE"));
     EXPECT_TRUE(boxes.seen.empty());
     w.reset();
     DM->Conexao.Close();
-    grava(original);
+    gravaIni(original);
+}
+
+// A database that cannot be reached when the window opens: the handler's
+// message, and an empty grid.
+TEST_F(Entidades, ReconnectFailureLeavesTheGridEmpty)
+{
+    const QByteArray original = iniAtual();
+    w = std::make_unique<TFrmEntidade>();
+    gravaIni(QByteArray(original).replace(inst->zorvDir().toLocal8Bit(), QByteArray("/nao/existe/ZORV_8/")));
+    w->show();
+    gravaIni(original);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(w->DBGrid1->Modelo()->rowCount(), 0);
 }
 
 TEST_F(Entidades, MainWindowButtonOpensItModally)

@@ -176,6 +176,16 @@ void TFrmConfigREC::AtribuiCodigo(const QString &receita)
     DbgFichas->Acompanha([&] { m_config.AtribuiCodigo(receita); });
 }
 
+void TFrmConfigREC::keyPressEvent(QKeyEvent *event)
+{
+    // Only "Fechar" closes: Escape must not drop the pending codes.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void TFrmConfigREC::done(int r)
 {
     for (Tfrm_pesq_rec *p : Pesquisas())
