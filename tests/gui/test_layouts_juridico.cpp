@@ -165,6 +165,24 @@ TEST_F(LayoutsJuridico, ItemsAreNumberedByThePurchaseSetting)
     }
 }
 
+TEST_F(LayoutsJuridico, AnEntityWithoutDefaultUnitLeavesContractsWithoutAllocationWithoutUnit)
+{
+    const ResultadoGeracao r = gera({QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = NULL WHERE EMPRESA = 1")},
+                                    {QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '020100' WHERE EMPRESA = 1")});
+    EXPECT_EQ(escrito(r, QStringLiteral("contrato.rem")).toStdString(),
+              DadoDeTeste(QStringLiteral("juridico/sem_unidade_padrao/contrato.rem")).toStdString());
+    // The unit is now first missing on the second line, before its object.
+    std::vector<Entrada> contrato;
+    for (const Entrada &e : entradas(r))
+        if (e.arquivo == QLatin1String("CONTRATO.REM"))
+            contrato.push_back(e);
+    ASSERT_EQ(contrato.size(), 3u);
+    EXPECT_EQ(contrato[0].registro, 2);
+    EXPECT_TRUE(contrato[0].descricao.startsWith(QStringLiteral("UNIDADE ORÇAMENTÁRIA DO CONTRATO")));
+    EXPECT_EQ(contrato[1].registro, 2);
+    EXPECT_EQ(contrato[1].descricao, QStringLiteral("OBJETIVO DO CONTRATO NÃO PODE SER VAZIO"));
+}
+
 TEST_F(LayoutsJuridico, AnAmountTooWideForItsFieldEndsTheRunWithoutAShiftedLine)
 {
     // A reduction of more than twelve integer digits needs seventeen

@@ -117,7 +117,8 @@ def contrato(codigo, sup, valor, data, objeto, vigencia, tipo, seq, hist, aditiv
         NUMERO_ATA=c["NUMERO_ATA"]))
 
 
-CONTRATO_MARCO = [
+def contratos_marco():
+    return [
     contrato("0012/2017", "", "15000.50", "2017-03-10", "REFORMA DA ESCOLA\r\nAÇÃO & SAÚDE", "2017-12-31",
              "1", "0", "", ""),
     contrato("0013/2017", "", "800.00", "2017-03-20", "", "2017-06-30", "1", "0", "", ""),
@@ -131,7 +132,15 @@ CONTRATO_MARCO = [
     contrato("AD01/0012", "0012/2017", "0", "2017-03-28", "PRORROGAÇÃO", "2018-03-31", "2", "1", "1", "3"),
     contrato("AD01/0013", "0013/2017", "0", "2017-03-30", "APOSTILAMENTO", "", "2", "1", "4", "3"),
     contrato("AD01/0014", "0014/2017", "0", "2017-03-31", "", "", "2", "1", "4", "3"),
-]
+    ]
+
+
+CONTRATO_MARCO = contratos_marco()
+# The entity without a default unit: contracts without allocation get none.
+for c in CONTRATOS.values():
+    if c["UNIDADE"] == "020100":
+        c["UNIDADE"] = ""
+CONTRATO_SEM_UNIDADE_PADRAO = contratos_marco()
 
 # --------------------------------------------------------- CONTRATOEMPENHO
 CONTRATOEMPENHO = [(1, 16, "C", "CONTRATO"), (17, 10, "S", "NEMPG"), (27, 4, "N", "ANO"), (31, 6, "S", "UNIDADE")]
@@ -358,6 +367,7 @@ if __name__ == "__main__":
     marco = os.path.join(aqui, "marco")
     grava(marco, "contrato.rem", CONTRATO_MARCO)
     grava(marco, "contratoempenho.rem", CONTRATOEMPENHO_MARCO)
+    grava(os.path.join(aqui, "sem_unidade_padrao"), "contrato.rem", CONTRATO_SEM_UNIDADE_PADRAO)
     grava(marco, "itemadesaoata.rem", itens_adesao(True))
     grava(os.path.join(aqui, "item"), "itemadesaoata.rem", itens_adesao(False))
     grava(marco, "adesaoatalicitacao.rem", ADESAOATALICITACAO_MARCO)
