@@ -170,3 +170,19 @@ TEST_F(Execucao, AMissingColumnIsNamedByTheHandler)
     EXPECT_EQ(arquivo(r, QStringLiteral("notafiscal.rem")), QByteArray());
     EXPECT_EQ(r.arquivos.count(QStringLiteral("cancelamentonotafiscal.rem")), 0u);
 }
+
+// The demo installation: a January and a March run write lines in every file
+// of the group.
+TEST(ExecucaoDemo, JanuaryAndMarchWriteEveryFile)
+{
+    Installation inst(DemoOptions());
+    for (const char *mes : {"01", "03"}) {
+        SCOPED_TRACE(mes);
+        const ResultadoGeracao r = GeraContabil(inst.programDir(), 1, QString::fromLatin1(mes), {},
+                                                QStringLiteral("exec"));
+        EXPECT_EQ(r.rc, 0);
+        for (const QString &a : kArquivos)
+            EXPECT_FALSE(arquivo(r, a).isEmpty() || arquivo(r, a) == "<ausente>") << a.toStdString();
+        EXPECT_TRUE(r.log.empty()) << r.log.front().descricao.toStdString();
+    }
+}
