@@ -32,9 +32,10 @@ struct ResultadoGeracao {
     std::vector<EntradaLog> log;             // LOG_ERROS.XML after the run
 };
 
+// `grupos` and `extras` (further harness options) serve the other groups.
 inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
                                      const std::function<void(TFrmGerar &)> &prepara = {},
-                                     const QString &grupos = QStringLiteral("cont"))
+                                     const QString &grupos = QStringLiteral("cont"), const QStringList &extras = {})
 {
     QTemporaryDir pasta;
     if (!pasta.isValid())
@@ -42,9 +43,10 @@ inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, co
     ResultadoGeracao r;
     QString texto, erros;
     QTextStream out(&texto), err(&erros);
-    r.rc = RunGenerationHarness({QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
+    r.rc = RunGenerationHarness(QStringList{QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
                                  QString::number(entidade), QStringLiteral("--month"), mes, QStringLiteral("--out"),
-                                 pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), grupos},
+                                 pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), grupos}
+                                    + extras,
                                 out, err, prepara);
     out.flush();
     err.flush();
