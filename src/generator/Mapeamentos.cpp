@@ -1,6 +1,5 @@
 #include "generator/Mapeamentos.h"
 #include "Funcoes.h"
-#include "db/DataSet.h"
 #include "generator/UGerar.h"
 
 namespace Mapeamentos {
@@ -46,13 +45,3 @@ QString Competencia(const TGerador &G)
 }
 
 } // namespace Mapeamentos
-
-QString Registro(db::DataSet &ds, const std::vector<Campo> &campos)
-{
-    QString linha;
-    for (const Campo &c : campos) {
-        const QString valor = c.coluna.isEmpty() ? c.constante : ds.FieldByName(c.coluna).AsString();
-        linha += Ret(c.tipo, valor, c.tamanho);
-    }
-    return linha;
-}

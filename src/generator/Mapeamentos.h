@@ -3,9 +3,7 @@
 // query side and small functions for the program side. Table aliases vary from
 // layout to layout, so the fragments take them.
 #include <QString>
-#include <vector>
 
-namespace db { class DataSet; }
 class TGerador;
 
 namespace Mapeamentos {
@@ -32,25 +30,3 @@ QString UnidadeOrcamentaria(const QString &alias);
 QString Competencia(const TGerador &G);
 
 } // namespace Mapeamentos
-
-// A record described as data: each field's kind and width for Ret, and the
-// result column it comes from, or a constant when no column is named.
-struct Campo {
-    QString tipo;
-    int tamanho = 0;
-    QString coluna;
-    QString constante;
-};
-
-inline Campo Coluna(const QString &tipo, int tamanho, const QString &coluna)
-{
-    return Campo{tipo, tamanho, coluna, QString()};
-}
-inline Campo Constante(const QString &tipo, int tamanho, const QString &valor)
-{
-    return Campo{tipo, tamanho, QString(), valor};
-}
-
-// The line of the dataset's current row: every field through Ret, in order.
-// EDatabaseError when a named column is missing.
-QString Registro(db::DataSet &ds, const std::vector<Campo> &campos);

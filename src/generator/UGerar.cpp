@@ -133,15 +133,55 @@ void TGerador::processa()
     m_view->ProcessaMensagens();
 }
 
-void TGerador::SubstituiLayout(const QString &nome, std::function<void(TGerador &)> escritor)
+namespace {
+TDM &dataModule()
 {
-    for (auto &s : m_substitutos) {
-        if (s.first == nome) {
-            s.second = std::move(escritor);
-            return;
-        }
-    }
-    m_substitutos.emplace_back(nome, std::move(escritor));
+    if (!DM)
+        throw Exception(QStringLiteral("O módulo de dados não foi criado."));
+    return *DM;
+}
+} // namespace
+
+TSQLQuery &TGerador::CdsAux()
+{
+    return m_cdsAux ? *m_cdsAux : dataModule().CdsAux;
+}
+
+TSQLQuery &TGerador::CdsAux3()
+{
+    return m_cdsAux3 ? *m_cdsAux3 : dataModule().CdsAux3;
+}
+
+TSQLQuery &TGerador::cdsAUXILIAR()
+{
+    return m_cdsAuxiliar ? *m_cdsAuxiliar : dataModule().cdsAUXILIAR;
+}
+
+std::shared_ptr<IPCASP> TGerador::PCASP_OBJ()
+{
+    return m_pcasp ? m_pcasp : dataModule().PCASP_OBJ;
+}
+
+void TGerador::SetAuxiliares(TSQLQuery *cdsAux, TSQLQuery *cdsAux3, TSQLQuery *cdsAuxiliar)
+{
+    m_cdsAux = cdsAux;
+    m_cdsAux3 = cdsAux3;
+    m_cdsAuxiliar = cdsAuxiliar;
+}
+
+void TGerador::SetPCASP(std::shared_ptr<IPCASP> pcasp)
+{
+    m_pcasp = std::move(pcasp);
+}
+
+const std::vector<GrupoEntry> &TGerador::TabelaDeLayouts() const
+{
+    return m_tabela ? *m_tabela : ::TabelaDeLayouts();
+}
+
+void TGerador::SetTabelaDeLayouts(std::vector<GrupoEntry> tabela)
+{
+    m_tabela = std::make_shared<const std::vector<GrupoEntry>>(std::move(tabela));
 }
 
 // ============================================================== choices
@@ -174,6 +214,17 @@ QString TGerador::AnoSql() const
     if (!digitos)
         throw EConvertError(QStringLiteral("'%1' não é um exercício válido").arg(Mexer));
     return Mexer;
+}
+
+QString TGerador::MesSql() const
+{
+    const QString &m = MES;
+    const bool ok = m.size() == 4 && m.at(0) == QLatin1Char('\'') && m.at(3) == QLatin1Char('\'')
+        && ((m.at(1) == QLatin1Char('0') && m.at(2) >= QLatin1Char('1') && m.at(2) <= QLatin1Char('9'))
+            || (m.at(1) == QLatin1Char('1') && m.at(2) >= QLatin1Char('0') && m.at(2) <= QLatin1Char('2')));
+    if (!ok)
+        throw EConvertError(QStringLiteral("%1 não é um mês de referência válido").arg(m));
+    return m;
 }
 
 QString TGerador::CodigoEntidade(const QString &item)
@@ -694,17 +745,6 @@ void TGerador::BtnAbreClick()
 
 void TGerador::DESCON_BALCO_TCE(const QString &) {}
 
-void TGerador::executaLayout(const QString &nome, LayoutWriter escritor)
-{
-    for (const auto &s : m_substitutos) {
-        if (s.first == nome) {
-            if (s.second)
-                s.second(*this);
-            return;
-        }
-    }
-    escritor(*this);
-}
 
 void TGerador::BtnOkClick()
 {
@@ -785,14 +825,18 @@ void TGerador::BtnOkClick()
     DESCON_BALCO_TCE(EMPRESA);
 
     // 13. The groups in their fixed order; a cancel ends the run at once.
-    for (const GrupoEntry &grupo : TabelaDeLayouts()) {
+    const auto propria = m_tabela;  // kept whole while the run goes through it
+    for (const GrupoEntry &grupo : propria ? *propria : ::TabelaDeLayouts()) {
         if (!Grupos[grupo.grupo])
             continue;
         TipoREM = grupo.tipoREM;
         for (const LayoutEntry &layout : grupo.layouts) {
             if (!LayoutNoAno(layout, Mexer))
                 continue;
-            executaLayout(layout.nome, layout.escritor);
+            // The file is named after its layout.
+            ArqREM = layout.nome + QStringLiteral(".REM");
+            if (layout.escritor)
+                layout.escritor(*this);
             if (PararProgresso)
                 return;
         }

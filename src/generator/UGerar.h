@@ -14,12 +14,16 @@
 #include <QTime>
 #include <array>
 #include <functional>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 class TGerador;
 class TIniFile;
-using LayoutWriter = void (*)(TGerador &);
+class TSQLQuery;
+class IPCASP;
+struct GrupoEntry;
+using LayoutWriter = std::function<void(TGerador &)>;
 
 // What the generator asks of its window. Every member has a do-nothing
 // default, so headless users override only what they need.
@@ -182,6 +186,9 @@ public:
     QString MesRef() const;
     // The fiscal year for splicing into SQL: EConvertError unless four digits.
     QString AnoSql() const;
+    // The quoted month ("'03'") for splicing into SQL: EConvertError unless a
+    // quoted month from '01' to '12'.
+    QString MesSql() const;
     // Entity code of a list item: the digits before " - ", without leading
     // zeros; EConvertError when they are not a number.
     static QString CodigoEntidade(const QString &item);
@@ -219,8 +226,20 @@ public:
     void BtnCancelClick();
     void DESCON_BALCO_TCE(const QString &COD);
 
-    // Layout writers called by the run, replaceable by name (tests).
-    void SubstituiLayout(const QString &nome, std::function<void(TGerador &)> escritor);
+    // ---------------------------------------------------------- what layouts read
+    // The auxiliary queries and the chart-of-accounts rules object; the data
+    // module's unless set.
+    TSQLQuery &CdsAux();
+    TSQLQuery &CdsAux3();
+    TSQLQuery &cdsAUXILIAR();
+    std::shared_ptr<IPCASP> PCASP_OBJ();
+    void SetAuxiliares(TSQLQuery *cdsAux, TSQLQuery *cdsAux3, TSQLQuery *cdsAuxiliar);
+    void SetPCASP(std::shared_ptr<IPCASP> pcasp);
+
+    // The run list: groups and their writers in the run's order (by default
+    // the program's own; a test may hand its own).
+    const std::vector<GrupoEntry> &TabelaDeLayouts() const;
+    void SetTabelaDeLayouts(std::vector<GrupoEntry> tabela);
 
     // The main window's group bar; it installs the hook.
     static void SetHabilitaGrPrinc(std::function<void(bool)> hook);
@@ -228,7 +247,6 @@ public:
 private:
     void habilitaGrPrinc(bool on);
     void processa();
-    void executaLayout(const QString &nome, LayoutWriter escritor);
     void atualizaRotuloErros();
     void atualizaRotuloIgnorados();
     void agora(QDate &data, QTime &hora);
@@ -241,5 +259,9 @@ private:
     qint64 m_segundoLog = -1;  // local date and time of the log, per second
     QDate m_dataLog;
     QTime m_horaLog;
-    std::vector<std::pair<QString, std::function<void(TGerador &)>>> m_substitutos;
+    std::shared_ptr<const std::vector<GrupoEntry>> m_tabela;
+    TSQLQuery *m_cdsAux = nullptr;
+    TSQLQuery *m_cdsAux3 = nullptr;
+    TSQLQuery *m_cdsAuxiliar = nullptr;
+    std::shared_ptr<IPCASP> m_pcasp;
 };

@@ -8,7 +8,7 @@
 #include "Funcoes.h"
 #include "db/Firebird.h"
 #include "db/Win1252.h"
-#include "generator/Mapeamentos.h"
+#include "generator/layouts/LayoutComum.h"
 #include "generator/UGerar.h"
 #include "support/FixtureDb.h"
 #include <benchmark/benchmark.h>
@@ -45,15 +45,15 @@ testsupport::FixtureDb &banco()
 
 const QString kSql = QStringLiteral("SELECT EMPRESA, CODIGO, NOME, VALOR, DATA FROM TESTE_REM");
 
-const std::vector<Campo> &registro()
-{
-    static const std::vector<Campo> r{
-        Coluna(QStringLiteral("N"), 6, QStringLiteral("EMPRESA")), Coluna(QStringLiteral("N"), 10, QStringLiteral("CODIGO")),
-        Coluna(QStringLiteral("C"), 60, QStringLiteral("NOME")),   Coluna(QStringLiteral("V"), 16, QStringLiteral("VALOR")),
-        Coluna(QStringLiteral("D"), 8, QStringLiteral("DATA")),    Constante(QStringLiteral("N"), 2, QStringLiteral("1")),
-    };
-    return r;
-}
+using enum Tipo;
+const Registro kRegistro{QStringLiteral("TESTE"), 102, {
+    {1, 1, 6, N, col("EMPRESA")},
+    {2, 7, 10, N, col("CODIGO")},
+    {3, 17, 60, C, col("NOME")},
+    {4, 77, 16, V, col("VALOR")},
+    {5, 93, 8, D, col("DATA")},
+    {6, 101, 2, N, fixo("1")},
+}};
 
 // Resident memory, current and peak since the last reset, in bytes.
 long long statusKb(const char *chave)
@@ -102,8 +102,11 @@ void BM_BareLoop(benchmark::State &state)
         cds.Open();
         g_dadosMb = std::max(g_dadosMb, double(statusKb("VmRSS") - antes) / 1024.0);
         std::FILE *f = std::fopen(QFile::encodeName(dir.filePath(QStringLiteral("bare.rem"))).constData(), "wb");
+        TGerador G;
+        G.Mexer = QStringLiteral("2017");
+        LinhaRegistro registro(kRegistro);
         for (cds.First(); !cds.Eof(); cds.Next()) {
-            QByteArray linha = win1252::encode(Registro(cds, registro()));
+            QByteArray linha = win1252::encode(registro(cds, G));
             linha.append("\r\n", 2);
             std::fwrite(linha.constData(), 1, size_t(linha.size()), f);
         }
@@ -142,12 +145,13 @@ void BM_Frame(benchmark::State &state)
             G.ArqREM = QStringLiteral("EMPENHO.REM");
             if (G.Cria_Arquivo()) {
                 G.SQL(kSql, true);
+                LinhaRegistro registro(kRegistro);
                 while (!cds.Eof()) {
                     if (cds.RecNo() % 10 == 0)
                         G.Log(QStringLiteral("VALOR DO REGISTRO ") + cds.FieldByName(QStringLiteral("CODIGO")).AsString()
                                   + QStringLiteral(" FORA DA FAIXA"),
                               QStringLiteral("MÓDULO CONTABILIDADE - LANÇAMENTOS"), cds.RecNo());
-                    G.GravaLinha(Registro(cds, registro()));
+                    G.GravaLinha(registro(cds, G));
                     G.Incrementa();
                 }
                 G.Fechar_Arquivo();

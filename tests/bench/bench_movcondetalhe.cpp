@@ -117,11 +117,11 @@ void prepara(TGerador &G, const QString &pasta)
 void BM_MovConDetalhe(benchmark::State &state)
 {
     Ambiente &a = ambiente();
-    movcondetalhe::SetFiltroDiarioPorConta(true);
     qint64 linhas = 0;
     for (auto _ : state) {
         TGerador G;
         prepara(G, a.saida.path());
+        G.ArqREM = QStringLiteral("MOVCONDETALHE.REM");
         MOVCONDETALHE(G);
         linhas = G.LinhasGravadas;
     }

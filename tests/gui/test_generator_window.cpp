@@ -34,6 +34,7 @@ using testsupport::Installation;
 using testsupport::InstallationOptions;
 using testsupport::InsereLinhasTeste;
 using testsupport::LayoutTeste;
+using testsupport::SubstituiLayout;
 
 namespace {
 
@@ -43,7 +44,7 @@ void SoEscritoresDeTeste(TFrmGerar &f)
 {
     for (const GrupoEntry &g : TabelaDeLayouts())
         for (const LayoutEntry &l : g.layouts)
-            f.Gerador().SubstituiLayout(l.nome, [](TGerador &) {});
+            SubstituiLayout(f.Gerador(), l.nome, [](TGerador &) {});
 }
 
 InstallationOptions opcoes()
@@ -103,13 +104,13 @@ TEST_F(Janela, HarnessReportsBoxesRowsAndErrors)
         harness({QStringLiteral("--entity"), QStringLiteral("2"), QStringLiteral("--month"), QStringLiteral("03"),
                  QStringLiteral("--groups"), QStringLiteral("exec,jur")},
                 rc, [](TFrmGerar &f) {
-                    f.Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+                    SubstituiLayout(f.Gerador(), QStringLiteral("EMPENHO"), LayoutTeste{});
                     LayoutTeste contrato;
                     contrato.nome = QStringLiteral("CONTRATO");
-                    f.Gerador().SubstituiLayout(QStringLiteral("CONTRATO"), contrato);
+                    SubstituiLayout(f.Gerador(), QStringLiteral("CONTRATO"), contrato);
                     LayoutTeste obra;
                     obra.nome = QStringLiteral("OBRA");
-                    f.Gerador().SubstituiLayout(QStringLiteral("OBRA"), obra);  // group not ticked
+                    SubstituiLayout(f.Gerador(), QStringLiteral("OBRA"), obra);  // group not ticked
                 });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(linhas, (QStringList{
@@ -132,14 +133,14 @@ TEST_F(Janela, HarnessCancelsAfterLinesAndUnticksLayouts)
         rc, [](TFrmGerar &f) {
             LayoutTeste liq;
             liq.nome = QStringLiteral("LIQUIDACAO");
-            f.Gerador().SubstituiLayout(QStringLiteral("LIQUIDACAO"), liq);
-            f.Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+            SubstituiLayout(f.Gerador(), QStringLiteral("LIQUIDACAO"), liq);
+            SubstituiLayout(f.Gerador(), QStringLiteral("EMPENHO"), LayoutTeste{});
             LayoutTeste anula;
             anula.nome = QStringLiteral("ANULACAOLIQUIDACAO");
-            f.Gerador().SubstituiLayout(QStringLiteral("ANULACAOLIQUIDACAO"), anula);
+            SubstituiLayout(f.Gerador(), QStringLiteral("ANULACAOLIQUIDACAO"), anula);
             LayoutTeste nota;
             nota.nome = QStringLiteral("NOTAFISCAL");
-            f.Gerador().SubstituiLayout(QStringLiteral("NOTAFISCAL"), nota);
+            SubstituiLayout(f.Gerador(), QStringLiteral("NOTAFISCAL"), nota);
         });
     EXPECT_EQ(rc, 0);
     // empenho: 1000 lines with 300 errors; liquidacao unticked; anulacaoliquidacao cut at 250 lines.
@@ -161,11 +162,11 @@ TEST_F(Janela, HarnessExitsOneWhenAnExceptionEndsTheRun)
     const QStringList linhas =
         harness({QStringLiteral("--entity"), QStringLiteral("1"), QStringLiteral("--month"), QStringLiteral("1")}, rc,
                 [](TFrmGerar &f) {
-                    f.Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+                    SubstituiLayout(f.Gerador(), QStringLiteral("EMPENHO"), LayoutTeste{});
                     LayoutTeste quebrado;
                     quebrado.nome = QStringLiteral("ESTORNOEMPENHO");
                     quebrado.sql = QStringLiteral("SELECT EMPRESA, CODIGO, NOME, NAO_EXISTE FROM TESTE_REM");
-                    f.Gerador().SubstituiLayout(QStringLiteral("ESTORNOEMPENHO"), quebrado);
+                    SubstituiLayout(f.Gerador(), QStringLiteral("ESTORNOEMPENHO"), quebrado);
                 });
     EXPECT_EQ(rc, 1);
     ASSERT_EQ(linhas.size(), 4) << linhas.join(QLatin1Char('\n')).toStdString();
@@ -260,11 +261,11 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         caixas.clear();
 
         SoEscritoresDeTeste(*f);
-        f->Gerador().SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+        SubstituiLayout(f->Gerador(), QStringLiteral("EMPENHO"), LayoutTeste{});
         LayoutTeste vazio;
         vazio.nome = QStringLiteral("LIQUIDACAO");
         vazio.sql += QStringLiteral("WHERE CODIGO < 0");
-        f->Gerador().SubstituiLayout(QStringLiteral("LIQUIDACAO"), vazio);
+        SubstituiLayout(f->Gerador(), QStringLiteral("LIQUIDACAO"), vazio);
         f->EdPasta->setText(out.path());
         f->BtnOk->click();
         ASSERT_EQ(caixas.size(), 1u);

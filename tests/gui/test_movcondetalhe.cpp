@@ -7,6 +7,7 @@
 #include "generator/layouts/MovConDetalhe.h"
 #include "pcasp/uIPCASP.h"
 #include "support/Installation.h"
+#include "support/LayoutTeste.h"
 #include <gtest/gtest.h>
 #include <map>
 
@@ -60,7 +61,6 @@ protected:
         delete s_inst;
         s_inst = nullptr;
     }
-    void TearDown() override { movcondetalhe::SetFiltroDiarioPorConta(true); }
 
     static ResultadoGeracao gera(const char *mes, const std::function<void(TFrmGerar &)> &prepara = {})
     {
@@ -129,9 +129,10 @@ TEST_F(MovConDetalhe, JanuaryTakesTheOpeningClasses)
 
 TEST_F(MovConDetalhe, AccountConditionOnTheJournalChangesNoLine)
 {
-    movcondetalhe::SetFiltroDiarioPorConta(false);
-    const ResultadoGeracao sem = gera("03");
-    movcondetalhe::SetFiltroDiarioPorConta(true);
+    const ResultadoGeracao sem = gera("03", [](TFrmGerar &frm) {
+        testsupport::SubstituiLayout(frm.Gerador(), QStringLiteral("MOVCONDETALHE"),
+                                     [](TGerador &G) { movcondetalhe::GravaMovConDetalhe(G, false); });
+    });
     const ResultadoGeracao com = gera("03");
     EXPECT_FALSE(sem.arquivos.at(kArquivo).isEmpty());
     EXPECT_EQ(sem.arquivos.at(kArquivo), com.arquivos.at(kArquivo));

@@ -5,6 +5,7 @@
 // problem) or begins with "ERRO" (a problem of its own per row).
 #include "db/Value.h"
 #include <QString>
+#include <functional>
 #include <vector>
 
 class TGerador;
@@ -20,6 +21,10 @@ struct LayoutTeste {
 
     void operator()(TGerador &G) const;
 };
+
+// Gives G a run list in which the layout `nome` is written by `escritor`
+// (an empty one writes nothing).
+void SubstituiLayout(TGerador &G, const QString &nome, std::function<void(TGerador &)> escritor);
 
 // Inserts `n` rows of entity `empresa` into TESTE_REM: CODIGO 1..n, NOME
 // "NOME <i>", VALOR i,50.

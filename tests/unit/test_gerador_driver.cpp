@@ -20,6 +20,7 @@ using testsupport::Installation;
 using testsupport::InstallationOptions;
 using testsupport::InsereLinhasTeste;
 using testsupport::LayoutTeste;
+using testsupport::SubstituiLayout;
 
 namespace {
 
@@ -79,7 +80,7 @@ protected:
         G.SetView(&view);
         for (const GrupoEntry &g : TabelaDeLayouts())
             for (const LayoutEntry &l : g.layouts)
-                G.SubstituiLayout(l.nome, [this, nome = l.nome](TGerador &ger) { chamadas << ger.TipoREM + QLatin1Char('/') + nome; });
+                SubstituiLayout(G, l.nome, [this, nome = l.nome](TGerador &ger) { chamadas << ger.TipoREM + QLatin1Char('/') + nome; });
         G.FormShow();
     }
     int registrosNoLog()
@@ -341,7 +342,7 @@ TEST_F(Driver, ARunWithErrorsShowsTheLogAndSavesIt)
     s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO IN (2, 4)"));
     TGerador G;
     mostra(G);
-    G.SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+    SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
     G.EdPasta = pasta;
     G.CbMesIndex = 2;
     G.BtnOkClick();
@@ -371,7 +372,7 @@ TEST_F(Driver, EntityCodesFromOneToFourDigits)
         SCOPED_TRACE(item.toStdString());
         TGerador G;
         mostra(G);
-        G.SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+        SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
         G.EdPasta = pasta;
         G.CbentIndex = int(G.Cbent.indexOf(item));
         ASSERT_GE(G.CbentIndex, 0);
@@ -386,11 +387,11 @@ TEST_F(Driver, AFailingQueryStopsTheRunAndTheCancelRestoresTheWindow)
     s_inst->exec(InsereLinhasTeste(1, 5));
     TGerador G;
     mostra(G);
-    G.SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+    SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
     LayoutTeste quebrado;
     quebrado.nome = QStringLiteral("ESTORNOEMPENHO");
     quebrado.sql = QStringLiteral("SELECT EMPRESA, CODIGO, NOME, COLUNA_QUE_FALTA FROM TESTE_REM");
-    G.SubstituiLayout(QStringLiteral("ESTORNOEMPENHO"), quebrado);
+    SubstituiLayout(G, QStringLiteral("ESTORNOEMPENHO"), quebrado);
     G.EdPasta = pasta;
     EXPECT_THROW(G.BtnOkClick(), EIBInterBaseError);
 
@@ -438,7 +439,7 @@ TEST_F(Driver, AnUnwritableFolderStopsAtTheFirstFileWithTheIoError)
     s_inst->exec(InsereLinhasTeste(1, 2));
     TGerador G;
     mostra(G);
-    G.SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
+    SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
     G.EdPasta = pastaSemEscrita(out);
     try {
         G.BtnOkClick();
@@ -462,7 +463,7 @@ TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageOrSecondSave)
     s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO"));
     TGerador G;
     mostra(G);
-    G.SubstituiLayout(QStringLiteral("EMPENHO"), [](TGerador &g) {
+    SubstituiLayout(G, QStringLiteral("EMPENHO"), [](TGerador &g) {
         LayoutTeste{}(g);
         g.BtnCancelClick();
     });

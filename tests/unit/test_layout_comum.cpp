@@ -9,10 +9,11 @@
 
 namespace {
 
-class Linha : public ::testing::Test {
+class LinhaDoRegistro : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        G.Mexer = QStringLiteral("2017");
         ds.SetFieldDefs({{QStringLiteral("CODIGO"), db::FieldType::String, 20},
                          {QStringLiteral("NOME"), db::FieldType::String, 60},
                          {QStringLiteral("VALOR"), db::FieldType::String, 30}});
@@ -26,52 +27,59 @@ protected:
         ds.FieldByName(QStringLiteral("VALOR")).SetValue(valor);
         ds.Post();
     }
-    const std::vector<Campo> registro{
-        Coluna(QStringLiteral("N"), 5, QStringLiteral("CODIGO")),
-        Coluna(QStringLiteral("S"), 8, QStringLiteral("NOME")),
-        Constante(QStringLiteral("S"), 2, QString()),
-        Coluna(QStringLiteral("V"), 10, QStringLiteral("VALOR")),
-        Coluna(QString(), 4, kExercicio()),
-    };
+    QString linhaDe(const Registro &r, const Valores &v = {}) { return ::Linha(r, ds, G, v); }
+    const Registro registro{QStringLiteral("TESTE"), 29, {
+        {1, 1, 5, Tipo::N, col("CODIGO")},
+        {2, 6, 8, Tipo::S, col("NOME"), semQuebras},
+        {3, 14, 2, Tipo::S, vazio()},
+        {4, 16, 10, Tipo::V, col("VALOR")},
+        {5, 26, 4, Tipo::Pronto, exercicio()},
+    }};
     db::DataSet ds{QStringLiteral("CDS")};
+    TGerador G;
 };
 
-TEST_F(Linha, ColumnsConstantsAndComputedValuesInOrder)
+TEST_F(LinhaDoRegistro, ColumnsConstantsAndRunValuesInOrder)
 {
     linha(QStringLiteral("1.2"), QStringLiteral("Ação\r\nX"), QStringLiteral("-12,5"));
-    EXPECT_EQ(TamanhoRegistro(registro), 29);
-    EXPECT_EQ(LinhaRegistro(ds, registro, {{kExercicio(), QStringLiteral("2017")}}),
-              QStringLiteral("00012Ação  X   -000012.502017"));
-    // A computed value takes the place of the column of the same name.
-    EXPECT_EQ(LinhaRegistro(ds, registro, {{QStringLiteral("nome"), QStringLiteral("AçãoX")},
-                                           {kExercicio(), QStringLiteral("2017")}}),
-              QStringLiteral("00012AçãoX     -000012.502017"));
+    EXPECT_EQ(linhaDe(registro), QStringLiteral("00012AçãoX     -000012.502017"));
+
+    // Worked-out values go by field number; the competence is year and month.
+    G.CbMesIndex = 2;
+    const Registro r{QStringLiteral("TESTE"), 15, {
+        {1, 1, 3, Tipo::N, calculado()},
+        {2, 4, 6, Tipo::N, competencia()},
+        {3, 10, 1, Tipo::N, col("CODIGO"), zeroComoNove},
+        {4, 11, 5, Tipo::Pronto, fixo("00000")},
+    }};
+    ds.Edit();
+    ds.FieldByName(QStringLiteral("CODIGO")).SetValue(QStringLiteral("0"));
+    ds.Post();
+    EXPECT_EQ(linhaDe(r, {{1, QStringLiteral("7")}}), QStringLiteral("007201703900000"));
+    EXPECT_THROW(linhaDe(r), EConvertError);  // a worked-out value missing
 }
 
-TEST_F(Linha, CharactersOutsideTheCodePageKeepTheWidthInTheFile)
+TEST_F(LinhaDoRegistro, CharactersOutsideTheCodePageKeepTheWidthInTheFile)
 {
     // A character beyond the basic plane is two QString units but one "?" in the file.
     linha(QStringLiteral("7"), QStringLiteral("a") + QString::fromUtf8("\xF0\x9F\x98\x80") + QStringLiteral("bő"),
           QStringLiteral("1"));
-    const QString l = LinhaRegistro(ds, registro, {{kExercicio(), QStringLiteral("2017")}});
+    const QString l = linhaDe(registro);
     EXPECT_EQ(l, QStringLiteral("00007a?b?      0000001.002017"));
     EXPECT_EQ(win1252::encode(l).size(), 29);
 }
 
-TEST_F(Linha, AFieldThatWouldShiftTheLineRaises)
+TEST_F(LinhaDoRegistro, AFieldThatWouldShiftTheLineRaises)
 {
     const struct {
         const char *caso;
         QString valor;
-        QString ano;
+        const char *fixo;
         const char *mensagem;
     } casos[] = {
-        {"amount too wide", QStringLiteral("12345678,5"), QStringLiteral("2017"),
-         "O valor '12345678,5' não cabe no campo de 10 posições."},
-        {"year too short", QStringLiteral("1"), QStringLiteral("17"),
-         "O valor '17' não preenche o campo de 4 posições."},
-        {"year too long", QStringLiteral("1"), QStringLiteral("02017"),
-         "O valor '02017' não cabe no campo de 4 posições."},
+        {"amount too wide", QStringLiteral("12345678,5"), "2017", "O valor '12345678,5' não cabe no campo de 10 posições."},
+        {"fixed text too short", QStringLiteral("1"), "17", "O valor '17' não preenche o campo de 4 posições."},
+        {"fixed text too long", QStringLiteral("1"), "02017", "O valor '02017' não cabe no campo de 4 posições."},
     };
     linha(QStringLiteral("1"), QStringLiteral("x"), QString());
     for (const auto &c : casos) {
@@ -79,8 +87,10 @@ TEST_F(Linha, AFieldThatWouldShiftTheLineRaises)
         ds.Edit();
         ds.FieldByName(QStringLiteral("VALOR")).SetValue(c.valor);
         ds.Post();
+        Registro r = registro;
+        r.campos.back().fonte = fixo(c.fixo);
         try {
-            LinhaRegistro(ds, registro, {{kExercicio(), c.ano}});
+            linhaDe(r);
             ADD_FAILURE() << "no exception";
         } catch (const EConvertError &e) {
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
@@ -93,11 +103,11 @@ TEST(MesSql, OnlyAQuotedMonthIsSpliced)
     TGerador G;
     for (const char *bom : {"'01'", "'09'", "'10'", "'12'"}) {
         G.MES = QString::fromLatin1(bom);
-        EXPECT_EQ(MesSql(G), G.MES);
+        EXPECT_EQ(G.MesSql(), G.MES);
     }
     for (const char *ruim : {"", "03", "'00'", "'13'", "'1'", "'3' OR 1=1 --", "'0;'"}) {
         G.MES = QString::fromLatin1(ruim);
-        EXPECT_THROW(MesSql(G), EConvertError) << ruim;
+        EXPECT_THROW(G.MesSql(), EConvertError) << ruim;
     }
 }
 

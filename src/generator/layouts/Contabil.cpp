@@ -33,11 +33,7 @@ QString ExpressaoContaSuperior(const QString &alias)
 
 namespace {
 
-Campo N(int tamanho, const char *coluna) { return Coluna(QStringLiteral("N"), tamanho, QString::fromLatin1(coluna)); }
-Campo S(int tamanho, const char *coluna) { return Coluna(QStringLiteral("S"), tamanho, QString::fromLatin1(coluna)); }
-Campo C(int tamanho, const char *coluna) { return Coluna(QStringLiteral("C"), tamanho, QString::fromLatin1(coluna)); }
-Campo V(int tamanho, const char *coluna) { return Coluna(QStringLiteral("V"), tamanho, QString::fromLatin1(coluna)); }
-Campo Zeros(int tamanho) { return Constante(QStringLiteral("N"), tamanho, QStringLiteral("0")); }
+using enum Tipo;
 
 QString texto(db::DataSet &ds, const char *coluna)
 {
@@ -46,40 +42,36 @@ QString texto(db::DataSet &ds, const char *coluna)
 
 // ------------------------------------------------------------------ records
 
-// Competence field of the balances.
-const QString kCompetencia = QStringLiteral("(COMPETENCIA)");
+const Registro kContas{QStringLiteral("CONTAS"), 175, {
+    {1, 1, 4, N, fixo("0")},
+    {2, 5, 4, Pronto, exercicio()},
+    {3, 9, 34, S, col("BALCO")},
+    {4, 43, 50, S, col("TITCO"), semQuebras},
+    {5, 93, 2, N, col("NIVEL")},
+    {6, 95, 1, S, col("ESCRITURACAO")},
+    {7, 96, 1, S, col("D_C"), xComoM},
+    {8, 97, 34, S, col("BALCO_SUPERIOR")},
+    {9, 131, 8, N, fixo("0")},
+    {10, 139, 9, N, fixo("0")},
+    {11, 148, 4, N, col("BANCO")},
+    {12, 152, 6, N, col("AGENCIA")},
+    {13, 158, 10, C, col("CONTA")},
+    {14, 168, 1, N, col("TIPO_CONTA")},
+    {15, 169, 3, N, fixo("0")},
+    {16, 172, 4, N, exercicio()},
+}};
 
-// CONTAS.REM, 175 characters.
-const std::vector<Campo> kContas{
-    Zeros(4),
-    Coluna(QString(), 4, kExercicio()),
-    S(34, "BALCO"),
-    S(50, "TITCO"),  // line breaks removed
-    N(2, "NIVEL"),
-    S(1, "ESCRITURACAO"),
-    S(1, "D_C"),     // "X" written as "M"
-    S(34, "BALCO_SUPERIOR"),
-    Zeros(8),
-    Zeros(9),
-    N(4, "BANCO"),
-    N(6, "AGENCIA"),
-    C(10, "CONTA"),
-    N(1, "TIPO_CONTA"),
-    Zeros(3),
-    Coluna(QStringLiteral("N"), 4, kExercicio()),
-};
-
-// MOVCONINICIAL.REM, MOVCONMENSAL.REM and MOVCONFINAL.REM, 59 characters.
-const std::vector<Campo> kSaldo{
-    N(6, "UNIDADE"),
-    N(4, "ANO_CONTA"),
-    S(9, "BALCO"),
-    N(1, "TIPO"),
-    V(16, "DEBITO"),
-    V(16, "CREDITO"),
-    Coluna(QStringLiteral("N"), 6, kCompetencia),
-    S(1, "ISF"),
-};
+// MOVCONINICIAL, MOVCONMENSAL and MOVCONFINAL.
+const Registro kSaldo{QStringLiteral("MOVCON"), 59, {
+    {1, 1, 6, N, col("UNIDADE")},
+    {2, 7, 4, N, col("ANO_CONTA")},
+    {3, 11, 9, S, col("BALCO")},
+    {4, 20, 1, N, col("TIPO")},
+    {5, 21, 16, V, col("DEBITO")},
+    {6, 37, 16, V, col("CREDITO")},
+    {7, 53, 6, N, competencia()},
+    {8, 59, 1, S, col("ISF")},
+}};
 
 // ------------------------------------------------------------------ CONTAS
 
@@ -108,85 +100,74 @@ QString consultaContas()
 // ------------------------------------------------------------------ balances
 
 struct Saldo {
-    const char *arquivo;
     const char *tipo;
     const char *classes;
 };
 
 void movcon(TGerador &G, const Saldo &s)
 {
-    G.ArqREM = QString::fromLatin1(s.arquivo);
-    if (!G.Cria_Arquivo())
-        return;
-
-    const QString tipo = QString::fromLatin1(s.tipo);
-    const QString sql =
-        QStringLiteral("SELECT A.UG AS EMPRESA, COALESCE(A.CODLO, ENT.CODLO_TCE) AS UNIDADE, "
-                       "COALESCE(A.isf, B.identificador_sup_finan) AS ISF, "
-                       "(SELECT MEXER FROM CADCLI) AS ANO_CONTA, A.BALCO, '")
-        + tipo
-        + QStringLiteral("' AS TIPO, SUM(COALESCE(A.DEBIT,0)) AS DEBITO, SUM(COALESCE(A.CREDI,0)) AS CREDITO "
-                         "FROM CONDIA_TCE A "
-                         "LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO "
-                         "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.UG "
-                         "WHERE ")
-        + QString::fromLatin1(s.classes) + QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ") + MesSql(G)
-        + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + G.AnoSql()
-        + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 "
-                         "HAVING (SUM(COALESCE(A.DEBIT,0)) <> 0 OR SUM(COALESCE(A.CREDI,0)) <> 0)");
-    G.SQL(sql, true);
-
-    const Calculados fixos{{kCompetencia, Mapeamentos::Competencia(G)}};
-    db::DataSet &cds = G.CDS();
-    while (!cds.Eof()) {
-        G.GravaLinha(LinhaRegistro(cds, kSaldo, fixos));
-        // Checked after the line: a row without unit is written with zeros.
-        if (VazioAparado(texto(cds, "UNIDADE")))
-            G.Log(QStringLiteral("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."),
-                  QStringLiteral("VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL OU INFORME UMA UNIDADE PADRÃO PARA A "
-                                 "ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."),
-                  cds.RecNo());
-        G.Incrementa();
-    }
-    G.Fechar_Arquivo();
+    GravaLayout(G, {.registro = kSaldo,
+                    .consulta =
+                        [&s](TGerador &G) {
+                            return QStringLiteral(
+                                       "SELECT A.UG AS EMPRESA, COALESCE(A.CODLO, ENT.CODLO_TCE) AS UNIDADE, "
+                                       "COALESCE(A.isf, B.identificador_sup_finan) AS ISF, "
+                                       "(SELECT MEXER FROM CADCLI) AS ANO_CONTA, A.BALCO, '")
+                                + QString::fromLatin1(s.tipo)
+                                + QStringLiteral("' AS TIPO, SUM(COALESCE(A.DEBIT,0)) AS DEBITO, "
+                                                 "SUM(COALESCE(A.CREDI,0)) AS CREDITO "
+                                                 "FROM CONDIA_TCE A "
+                                                 "LEFT JOIN CONPLA_TCE B ON B.BALCO = A.BALCO "
+                                                 "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.UG "
+                                                 "WHERE ")
+                                + QString::fromLatin1(s.classes) + QStringLiteral(" AND EXTRACT(MONTH FROM A.DATAE) = ")
+                                + G.MesSql() + QStringLiteral(" AND EXTRACT(YEAR FROM A.DATAE) = ") + G.AnoSql()
+                                + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5 "
+                                                 "HAVING (SUM(COALESCE(A.DEBIT,0)) <> 0 OR SUM(COALESCE(A.CREDI,0)) <> 0)");
+                        },
+                    // Checked after the line: a row without unit is written with zeros.
+                    .aposLinha =
+                        [](TGerador &G, db::DataSet &ds) {
+                            if (VazioAparado(texto(ds, "UNIDADE")))
+                                G.Log(QStringLiteral("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."),
+                                      QStringLiteral("VERIFIQUE A UNIDADE DO LANÇAMENTO CONTÁBIL OU INFORME UMA UNIDADE "
+                                                     "PADRÃO PARA A ENTIDADE QUE ESTÁ GERANDO O ARQUIVO."),
+                                      ds.RecNo());
+                        }});
 }
 
 } // namespace
 
 void CONTAS(TGerador &G)
 {
-    G.ArqREM = QStringLiteral("CONTAS.REM");
-    if (!G.Cria_Arquivo())
-        return;
     // The chart is common to all entities.
-    G.SQL(consultaContas(), false);
-
-    db::DataSet &cds = G.CDS();
-    while (!cds.Eof()) {
-        // Cash accounts without a bank account are left out.
-        const bool geralinha = !(texto(cds, "BALCO").left(5) == QLatin1String("11111") && Empty(texto(cds, "CONTA"))
-                                 && texto(cds, "TIPO") == QLatin1String("A"));
-        if (geralinha)
-            G.GravaLinha(LinhaRegistro(cds, kContas,
-                                       {{kExercicio(), G.Mexer},
-                                        {QStringLiteral("TITCO"), TiraEnter(texto(cds, "TITCO"))},
-                                        {QStringLiteral("D_C"), texto(cds, "D_C").replace(QLatin1Char('X'), QLatin1Char('M'))}}));
-        G.Incrementa();
-    }
-    G.Fechar_Arquivo();
+    GravaLayout(G, {.registro = kContas,
+                    .consulta = [](TGerador &) { return consultaContas(); },
+                    .filtroEntidade = false,
+                    // Cash accounts without a bank account are left out.
+                    .checa = [](TGerador &, db::DataSet &ds, Valores &) {
+                        return !(texto(ds, "BALCO").left(5) == QLatin1String("11111") && Empty(texto(ds, "CONTA"))
+                                 && texto(ds, "TIPO") == QLatin1String("A"));
+                    }});
 }
 
 void MOVCONINICIAL(TGerador &G)
 {
-    movcon(G, {"MOVCONINICIAL.REM", "1", "A.IE IN (0,1)"});
+    movcon(G, {"1", "A.IE IN (0,1)"});
 }
 
 void MOVCONMENSAL(TGerador &G)
 {
-    movcon(G, {"MOVCONMENSAL.REM", "2", "(A.IE > 1 AND A.IE < 32)"});
+    movcon(G, {"2", "(A.IE > 1 AND A.IE < 32)"});
 }
 
 void MOVCONFINAL(TGerador &G)
 {
-    movcon(G, {"MOVCONFINAL.REM", "3", "A.IE >= 32"});
+    movcon(G, {"3", "A.IE >= 32"});
+}
+
+const std::vector<const Registro *> &RegistrosContabil()
+{
+    static const std::vector<const Registro *> registros{&kContas, &kSaldo};
+    return registros;
 }

@@ -3,6 +3,7 @@
 #include "db/DataSet.h"
 #include "db/Exceptions.h"
 #include "db/Win1252.h"
+#include "generator/Mapeamentos.h"
 #include "generator/UGerar.h"
 
 namespace {
@@ -29,29 +30,85 @@ QString noCodigoDoArquivo(const QString &valor)
     return r;
 }
 
-const QString *calculado(const Calculados &calculados, const QString &coluna)
+const QString *valorCalculado(const Valores &valores, int numero)
 {
-    for (const auto &[nome, valor] : calculados)
-        if (nome.compare(coluna, Qt::CaseInsensitive) == 0)
+    for (const auto &[n, valor] : valores)
+        if (n == numero)
             return &valor;
     return nullptr;
 }
 
+QString valorDoCampo(const Campo &c, db::DataSet &ds, int indice, const TGerador &G, const Valores &valores)
+{
+    switch (c.fonte.origem) {
+    case Fonte::Coluna:
+        return ds.Fields(indice).AsString();
+    case Fonte::Fixo:
+        return c.fonte.texto;
+    case Fonte::Vazio:
+        return QString();
+    case Fonte::Exercicio:
+        return G.AnoSql();
+    case Fonte::Competencia:
+        return Mapeamentos::Competencia(G);
+    case Fonte::Calculado:
+        if (const QString *v = valorCalculado(valores, c.numero))
+            return *v;
+        throw EConvertError(QStringLiteral("O campo %1 do registro não recebeu valor.").arg(c.numero));
+    }
+    return QString();
+}
+
 } // namespace
 
-QString LinhaRegistro(db::DataSet &ds, const std::vector<Campo> &campos, const Calculados &calculados)
+QString semQuebras(const QString &v) { return TiraEnter(v); }
+
+QString zeroComoNove(const QString &v) { return v == QLatin1String("0") ? QStringLiteral("9") : v; }
+
+QString xComoM(const QString &v)
 {
+    QString r = v;
+    return r.replace(QLatin1Char('X'), QLatin1Char('M'));
+}
+
+QString soDigitos(const QString &v) { return PEGA_NUMERICO(v); }
+
+QString TipoRet(Tipo t)
+{
+    switch (t) {
+    case Tipo::N: return QStringLiteral("N");
+    case Tipo::S: return QStringLiteral("S");
+    case Tipo::C: return QStringLiteral("C");
+    case Tipo::V: return QStringLiteral("V");
+    case Tipo::D: return QStringLiteral("D");
+    case Tipo::I: return QStringLiteral("I");
+    case Tipo::Pronto: break;
+    }
+    return QString();
+}
+
+LinhaRegistro::LinhaRegistro(const Registro &registro) : m_registro(registro) {}
+
+QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valores &valores)
+{
+    const std::vector<Campo> &campos = m_registro.campos;
+    if (m_ds != &ds || m_campos != ds.FieldCount()) {
+        m_indices.assign(campos.size(), -1);
+        for (size_t i = 0; i < campos.size(); ++i)
+            if (campos[i].fonte.origem == Fonte::Coluna)
+                m_indices[i] = ds.FieldByName(campos[i].fonte.texto).Index();  // EDatabaseError when missing
+        m_ds = &ds;
+        m_campos = ds.FieldCount();
+    }
     QString linha;
-    linha.reserve(TamanhoRegistro(campos));
-    for (const Campo &c : campos) {
-        QString valor;
-        if (c.coluna.isEmpty())
-            valor = c.constante;
-        else if (const QString *v = calculado(calculados, c.coluna))
-            valor = *v;
-        else
-            valor = ds.FieldByName(c.coluna).AsString();
-        const QString campo = Ret(c.tipo, noCodigoDoArquivo(valor), c.tamanho);
+    linha.reserve(m_registro.tamanho);
+    for (size_t i = 0; i < campos.size(); ++i) {
+        const Campo &c = campos[i];
+        QString valor = valorDoCampo(c, ds, m_indices[i], G, valores);
+        if (c.ajuste)
+            valor = c.ajuste(valor);
+        const QString campo = c.tipo == Tipo::Pronto ? noCodigoDoArquivo(valor)
+                                                     : Ret(TipoRet(c.tipo), noCodigoDoArquivo(valor), c.tamanho);
         if (campo.size() > c.tamanho)
             throw EConvertError(
                 QStringLiteral("O valor '%1' não cabe no campo de %2 posições.").arg(valor).arg(c.tamanho));
@@ -63,34 +120,34 @@ QString LinhaRegistro(db::DataSet &ds, const std::vector<Campo> &campos, const C
     return linha;
 }
 
-int TamanhoRegistro(const std::vector<Campo> &campos)
+QString Linha(const Registro &registro, db::DataSet &ds, const TGerador &G, const Valores &valores)
 {
-    int n = 0;
-    for (const Campo &c : campos)
-        n += c.tamanho;
-    return n;
+    return LinhaRegistro(registro)(ds, G, valores);
 }
 
-void GravaRegistros(TGerador &G, const std::vector<Campo> &registro, const Calculados &fixos, const ChecaLinha &checa)
+void GravaLayout(TGerador &G, const Layout &layout)
 {
+    if (!G.Cria_Arquivo())
+        return;
+    if (layout.semLinhas && layout.semLinhas(G)) {
+        G.Fechar_Arquivo();
+        return;
+    }
+    G.SQL(layout.consulta(G), layout.filtroEntidade,
+          layout.parametros ? layout.parametros(G) : std::vector<db::Value>{});
     db::DataSet &cds = G.CDS();
+    LinhaRegistro linha(layout.registro);
+    Valores valores;
     while (!cds.Eof()) {
-        Calculados valores = checa ? checa(cds) : Calculados{};
-        valores.insert(valores.end(), fixos.begin(), fixos.end());
-        G.GravaLinha(LinhaRegistro(cds, registro, valores));
+        valores.clear();
+        const bool grava = !layout.checa || layout.checa(G, cds, valores);
+        if (grava)
+            G.GravaLinha(linha(cds, G, valores));
+        if (layout.aposLinha)
+            layout.aposLinha(G, cds);
         G.Incrementa();
     }
-}
-
-QString MesSql(const TGerador &G)
-{
-    const QString &m = G.MES;
-    const bool ok = m.size() == 4 && m.at(0) == QLatin1Char('\'') && m.at(3) == QLatin1Char('\'')
-        && ((m.at(1) == QLatin1Char('0') && m.at(2) >= QLatin1Char('1') && m.at(2) <= QLatin1Char('9'))
-            || (m.at(1) == QLatin1Char('1') && m.at(2) >= QLatin1Char('0') && m.at(2) <= QLatin1Char('2')));
-    if (!ok)
-        throw EConvertError(QStringLiteral("%1 não é um mês de referência válido").arg(m));
-    return m;
+    G.Fechar_Arquivo();
 }
 
 bool VazioAparado(const QString &texto)

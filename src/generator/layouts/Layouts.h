@@ -1,7 +1,23 @@
 #pragma once
-// The layout writers, one per court layout, named after it. Each follows the
-// frame of TGerador: ArqREM, Cria_Arquivo, SQL, a line per row, Fechar_Arquivo.
+// The layout writers, one per court layout, named after it, and the records
+// of each family of layouts. A writer is registered in the run list
+// (LayoutTable.cpp), which also names its file.
+#include <vector>
+
 class TGerador;
+struct Registro;
+
+// Every record of a family's file, for the checks of the record tables.
+const std::vector<const Registro *> &RegistrosOrcamento();
+const std::vector<const Registro *> &RegistrosContabil();
+const std::vector<const Registro *> &RegistrosMovConDetalhe();
+const std::vector<const Registro *> &RegistrosEmpenhos();
+const std::vector<const Registro *> &RegistrosNotasFiscais();
+const std::vector<const Registro *> &RegistrosPagamentos();
+const std::vector<const Registro *> &RegistrosContratos();
+const std::vector<const Registro *> &RegistrosLicitacoes();
+const std::vector<const Registro *> &RegistrosTransferenciasVoluntarias();
+const std::vector<const Registro *> &RegistrosObras();
 
 // Budget group.
 void ACAOGOVERNO(TGerador &G);

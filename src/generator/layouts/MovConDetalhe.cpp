@@ -19,20 +19,6 @@
 
 namespace movcondetalhe {
 
-namespace {
-bool g_filtroDiarioPorConta = true;
-}
-
-void SetFiltroDiarioPorConta(bool on)
-{
-    g_filtroDiarioPorConta = on;
-}
-
-bool FiltroDiarioPorConta()
-{
-    return g_filtroDiarioPorConta;
-}
-
 QString FiltroClasses(const QString &mes)
 {
     if (mes == QLatin1String("01"))
@@ -93,80 +79,53 @@ QString ConsultaDetalhe(int tipo, const QString &select, const QString &groupBy,
 
 namespace {
 
-// Values the writer works out for a line, named like columns.
-const QString kTipo = QStringLiteral("(TIPO)");
-const QString kNome = QStringLiteral("(BALCO_NOME)");
-const QString kNivel = QStringLiteral("(NIVEL)");
-const QString kSuperior = QStringLiteral("(BALCO_SUPERIOR)");
-const QString kTipoPessoa = QStringLiteral("(TIPO_PESSOA)");
-const QString kDocumento = QStringLiteral("(DOCUMENTO)");
-const QString kCodigo = QStringLiteral("(CODIGO)");
-const QString kModalidade = QStringLiteral("(MODALIDADE)");
-const QString kContrato = QStringLiteral("(CONTRATO)");
-const QString kCodif = QStringLiteral("(CODIF)");
-const QString kRecurso = QStringLiteral("(RECURSO)");
-const QString kFuncao = QStringLiteral("(FUNCAO)");
+using enum Tipo;
 
-Campo N(int tamanho, const QString &coluna) { return Coluna(QStringLiteral("N"), tamanho, coluna); }
-Campo S(int tamanho, const QString &coluna) { return Coluna(QStringLiteral("S"), tamanho, coluna); }
-Campo C(int tamanho, const QString &coluna) { return Coluna(QStringLiteral("C"), tamanho, coluna); }
-// A field the writer formats itself (blanks or zeros by the person rules).
-Campo Pronto(int tamanho, const QString &coluna) { return Coluna(QString(), tamanho, coluna); }
+// The whole record: the common part (fields 1 to 8, 119 characters) and the
+// detail fields 9 to 39. A line carries the detail fields of its kind only.
+const Registro kMovConDetalhe{QStringLiteral("MOVCONDETALHE"), 623, {
+    {1, 1, 2, N, calculado()},           // the detail kind
+    {2, 3, 6, N, col("CODLO")},
+    {3, 9, 18, S, col("BALCO")},
+    {4, 27, 50, S, calculado(), semQuebras},  // the account's title
+    {5, 77, 2, N, calculado()},          // the account's level
+    {6, 79, 9, S, calculado()},          // the parent account
+    {7, 88, 16, V, col("DEBITO")},
+    {8, 104, 16, V, col("CREDITO")},
+    {9, 120, 10, N, col("FONCODIGO")},
+    {10, 130, 4, N, col("BANCO")},
+    {11, 134, 6, N, col("AGENCIA")},
+    {12, 140, 10, S, col("CONTA")},
+    {13, 150, 6, N, col("CDCATEC")},
+    {14, 156, 8, N, col("CODRE")},
+    {15, 164, 1, N, calculado()},        // person rules
+    {16, 165, 14, Pronto, calculado()},  // person rules, formatted by them
+    {17, 179, 15, Pronto, calculado()},  // person rules, formatted by them
+    {18, 194, 1, C, col("UNID_GESTORA")},
+    {19, 195, 50, C, col("DESFOR_NOME")},
+    {20, 245, 2, N, calculado()},        // the tender's court modality
+    {21, 247, 8, D, col("DATA_XML")},
+    {22, 255, 4, N, col("ANO_DOC")},
+    {23, 259, 10, C, col("NDOC")},
+    {24, 269, 16, S, calculado()},       // the contract
+    {25, 285, 20, S, vazio()},
+    {26, 305, 15, C, col("CODRE")},
+    {27, 320, 50, C, col("RECTAB_NOME")},
+    {28, 370, 20, C, col("CODIF")},      // kind 19: calculado
+    {29, 390, 6, C, calculado()},        // TIPO_RECURSO "." ANO_DOC
+    {30, 396, 6, C, calculado()},        // function "." subfunction
+    {31, 402, 1, C, col("CATEC_GRUPO")},
+    {32, 403, 20, C, col("NUMCONV")},
+    {33, 423, 20, C, col("NUMCONV")},
+    {34, 443, 20, C, col("NUMCONV")},
+    {35, 463, 50, C, col("RECTAB_NOME")},
+    {36, 513, 50, C, col("RECTAB_NOME")},
+    {37, 563, 50, C, col("RECTAB_NOME")},
+    {38, 613, 4, N, col("CDPROGRAMA")},
+    {39, 617, 7, N, col("CDPROJATIV")},
+}};
 
-// The common part, 119 characters.
-const std::vector<Campo> &campoComum()
-{
-    static const std::vector<Campo> campos{
-        N(2, kTipo),
-        N(6, QStringLiteral("CODLO")),
-        S(18, QStringLiteral("BALCO")),
-        S(50, kNome),  // line breaks removed
-        N(2, kNivel),
-        S(9, kSuperior),
-        Coluna(QStringLiteral("V"), 16, QStringLiteral("DEBITO")),
-        Coluna(QStringLiteral("V"), 16, QStringLiteral("CREDITO")),
-    };
-    return campos;
-}
-
-// Detail fields 9 to 39 (index 0 is field 9), 504 characters.
-const std::vector<Campo> &camposDetalhe()
-{
-    static const std::vector<Campo> campos{
-        N(10, QStringLiteral("FONCODIGO")),   // 9
-        N(4, QStringLiteral("BANCO")),        // 10
-        N(6, QStringLiteral("AGENCIA")),      // 11
-        S(10, QStringLiteral("CONTA")),       // 12
-        N(6, QStringLiteral("CDCATEC")),      // 13
-        N(8, QStringLiteral("CODRE")),        // 14
-        N(1, kTipoPessoa),                    // 15
-        Pronto(14, kDocumento),               // 16
-        Pronto(15, kCodigo),                  // 17
-        C(1, QStringLiteral("UNID_GESTORA")), // 18
-        C(50, QStringLiteral("DESFOR_NOME")), // 19
-        N(2, kModalidade),                    // 20
-        Coluna(QStringLiteral("D"), 8, QStringLiteral("DATA_XML")), // 21
-        N(4, QStringLiteral("ANO_DOC")),      // 22
-        C(10, QStringLiteral("NDOC")),        // 23
-        S(16, kContrato),                     // 24
-        S(20, QString()),                     // 25
-        C(15, QStringLiteral("CODRE")),       // 26
-        C(50, QStringLiteral("RECTAB_NOME")), // 27
-        C(20, QStringLiteral("CODIF")),       // 28; kind 19: kCodif
-        C(6, kRecurso),                       // 29
-        C(6, kFuncao),                        // 30
-        C(1, QStringLiteral("CATEC_GRUPO")),  // 31
-        C(20, QStringLiteral("NUMCONV")),     // 32
-        C(20, QStringLiteral("NUMCONV")),     // 33
-        C(20, QStringLiteral("NUMCONV")),     // 34
-        C(50, QStringLiteral("RECTAB_NOME")), // 35
-        C(50, QStringLiteral("RECTAB_NOME")), // 36
-        C(50, QStringLiteral("RECTAB_NOME")), // 37
-        N(4, QStringLiteral("CDPROGRAMA")),   // 38
-        N(7, QStringLiteral("CDPROJATIV")),   // 39
-    };
-    return campos;
-}
+constexpr int kCamposComuns = 8;
 
 // How the person kind, document and code (fields 15 to 17) are written.
 enum class RegraPessoa {
@@ -227,25 +186,28 @@ const std::map<int, TipoDetalhe> &tiposDetalhe()
 // The record of a kind: the common part, then its detail fields with every
 // field it does not fill as blanks; kinds beyond the table end after the
 // common part.
-const std::vector<Campo> &registroDoTipo(int tipo)
+const Registro &registroDoTipo(int tipo)
 {
-    static std::map<int, std::vector<Campo>> registros;
+    static std::map<int, Registro> registros;
     const auto feito = registros.find(tipo);
     if (feito != registros.end())
         return feito->second;
-    std::vector<Campo> r = campoComum();
+    Registro r{kMovConDetalhe.nome, 0, {}};
+    r.campos.assign(kMovConDetalhe.campos.begin(), kMovConDetalhe.campos.begin() + kCamposComuns);
     const auto it = tiposDetalhe().find(tipo);
     if (it != tiposDetalhe().end()) {
         const std::vector<int> &preenchidos = it->second.campos;
-        for (int n = 9; n <= 39; ++n) {
-            Campo c = camposDetalhe()[size_t(n - 9)];
-            if (std::find(preenchidos.begin(), preenchidos.end(), n) == preenchidos.end())
-                c = Constante(QStringLiteral("S"), c.tamanho, QString());
-            else if (n == 28 && tipo == 19)
-                c.coluna = kCodif;
-            r.push_back(c);
+        for (size_t i = kCamposComuns; i < kMovConDetalhe.campos.size(); ++i) {
+            Campo c = kMovConDetalhe.campos[i];
+            if (std::find(preenchidos.begin(), preenchidos.end(), c.numero) == preenchidos.end())
+                c = Campo{c.numero, c.inicio, c.tamanho, S, vazio()};
+            else if (c.numero == 28 && tipo == 19)
+                c.fonte = calculado();
+            r.campos.push_back(c);
         }
     }
+    for (const Campo &c : r.campos)
+        r.tamanho += c.tamanho;
     return registros.emplace(tipo, std::move(r)).first->second;
 }
 
@@ -279,39 +241,39 @@ bool temAlgumaColuna(db::DataSet &ds, std::initializer_list<const char *> coluna
 }
 
 // Fields 15 to 17 by the person rules.
-void pessoa(db::DataSet &ds, RegraPessoa regra, Calculados &v)
+void pessoa(db::DataSet &ds, RegraPessoa regra, Valores &v)
 {
     const QString fornTipo = texto(ds, "FORN_TIPO").trimmed();
     const QString documento = Ret(QStringLiteral("N"), texto(ds, "FORN_IDENT"), 14);
     const QString semDocumento = Ret(QStringLiteral("S"), QString(), 14);
     const QString semCodigo = Ret(QStringLiteral("S"), QString(), 15);
     if (fornTipo == QLatin1String("1") || fornTipo == QLatin1String("2")) {
-        v.insert(v.end(), {{kTipoPessoa, fornTipo == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1")},
-                           {kDocumento, documento},
-                           {kCodigo, semCodigo}});
+        v.insert(v.end(), {{15, fornTipo == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1")},
+                           {16, documento},
+                           {17, semCodigo}});
         return;
     }
     if (regra == RegraPessoa::Entidade && fornTipo != QLatin1String("3")) {
-        v.insert(v.end(), {{kTipoPessoa, QStringLiteral("1")}, {kDocumento, documento}, {kCodigo, semCodigo}});
+        v.insert(v.end(), {{15, QStringLiteral("1")}, {16, documento}, {17, semCodigo}});
         return;
     }
     // Only the kinds that write the person's code read it.
     auto codigo = [&ds] { return Ret(QStringLiteral("N"), texto(ds, "CODIF"), 15); };
-    v.emplace_back(kTipoPessoa, QStringLiteral("3"));
+    v.emplace_back(15, QStringLiteral("3"));
     switch (regra) {
     case RegraPessoa::Documento:
-        v.insert(v.end(), {{kDocumento, documento}, {kCodigo, semCodigo}});
+        v.insert(v.end(), {{16, documento}, {17, semCodigo}});
         break;
     case RegraPessoa::Zeros:
-        v.insert(v.end(), {{kDocumento, Ret(QStringLiteral("N"), QString(), 14)}, {kCodigo, codigo()}});
+        v.insert(v.end(), {{16, Ret(QStringLiteral("N"), QString(), 14)}, {17, codigo()}});
         break;
     case RegraPessoa::Codigo:
     case RegraPessoa::Entidade:
-        v.insert(v.end(), {{kDocumento, semDocumento}, {kCodigo, codigo()}});
+        v.insert(v.end(), {{16, semDocumento}, {17, codigo()}});
         break;
     case RegraPessoa::SemDocumento:
     case RegraPessoa::Nenhuma:
-        v.insert(v.end(), {{kDocumento, semDocumento}, {kCodigo, semCodigo}});
+        v.insert(v.end(), {{16, semDocumento}, {17, semCodigo}});
         break;
     }
 }
@@ -328,9 +290,9 @@ QString contrato(db::DataSet &ds)
 }
 
 // The court modality of the row's tender, else the row's own LICIT.
-QString modalidade(db::DataSet &ds)
+QString modalidade(TGerador &G, db::DataSet &ds)
 {
-    TSQLQuery &aux = DM->cdsAUXILIAR;
+    TSQLQuery &aux = G.cdsAUXILIAR();
     aux.Close();
     aux.SetSQL(QStringLiteral("SELECT ") + Mapeamentos::ModalidadeLicitacao(QStringLiteral("A.MODLIC"))
                    + QStringLiteral(" FROM CADLICITACAO A WHERE A.EMPRESA = ? AND A.PROCLIC = ?"),
@@ -356,16 +318,13 @@ struct Conta {
     QString superior;
 };
 
-QString linhaDetalhe(db::DataSet &ds, int tipo, const Conta &conta)
+QString linhaDetalhe(TGerador &G, db::DataSet &ds, int tipo, const Conta &conta)
 {
     // A kind-7 row without tender number is written as kind 12.
     if (tipo == 7 && Empty(texto(ds, "NUMLIC")))
         tipo = 12;
 
-    Calculados v{{kTipo, QString::number(tipo)},
-                 {kNome, TiraEnter(conta.nome)},
-                 {kNivel, conta.nivel},
-                 {kSuperior, conta.superior}};
+    Valores v{{1, QString::number(tipo)}, {4, conta.nome}, {5, conta.nivel}, {6, conta.superior}};
     const auto it = tiposDetalhe().find(tipo);
     if (it != tiposDetalhe().end()) {
         const TipoDetalhe &td = it->second;
@@ -373,17 +332,17 @@ QString linhaDetalhe(db::DataSet &ds, int tipo, const Conta &conta)
         if (td.pessoa != RegraPessoa::Nenhuma)
             pessoa(ds, td.pessoa, v);
         if (preenche(20))
-            v.emplace_back(kModalidade, modalidade(ds));
+            v.emplace_back(20, modalidade(G, ds));
         if (preenche(24))
-            v.emplace_back(kContrato, contrato(ds));
+            v.emplace_back(24, contrato(ds));
         if (tipo == 19) {
             // Only where the kind's columns deliver them.
-            v.emplace_back(kCodif, primeiraColuna(ds, {"CODIF"}));
-            v.emplace_back(kFuncao, funcao(ds));
-            v.emplace_back(kRecurso, texto(ds, "TIPO_RECURSO") + QLatin1Char('.') + texto(ds, "ANO_DOC"));
+            v.emplace_back(28, primeiraColuna(ds, {"CODIF"}));
+            v.emplace_back(30, funcao(ds));
+            v.emplace_back(29, texto(ds, "TIPO_RECURSO") + QLatin1Char('.') + texto(ds, "ANO_DOC"));
         }
     }
-    return LinhaRegistro(ds, registroDoTipo(tipo), v);
+    return Linha(registroDoTipo(tipo), ds, G, v);
 }
 
 int tipoContaCorrente(const QString &cc)
@@ -403,16 +362,13 @@ QString fragmento(const QVariant &v)
 
 } // namespace
 
-void MOVCONDETALHE(TGerador &G)
+void movcondetalhe::GravaMovConDetalhe(TGerador &G, bool filtroDiario)
 {
-    G.ArqREM = QStringLiteral("MOVCONDETALHE.REM");
     if (!G.Cria_Arquivo())
         return;
-    if (!DM)
-        throw Exception(QStringLiteral("O módulo de dados não foi criado."));
 
     // Without the rules no detail query can be composed.
-    const std::shared_ptr<IPCASP> pcasp = DM->PCASP_OBJ;
+    const std::shared_ptr<IPCASP> pcasp = G.PCASP_OBJ();
     if (!pcasp) {
         G.Log(QStringLiteral("REGRAS DO PLANO DE CONTAS (PCASP) NÃO DISPONÍVEIS: O DETALHAMENTO DAS CONTAS "
                              "CORRENTES NÃO FOI GERADO."),
@@ -425,12 +381,11 @@ void MOVCONDETALHE(TGerador &G)
 
     const QString movFiltro = movcondetalhe::FiltroClasses(G.MesRef());
     const QString ano = G.AnoSql();
-    const QString mes = MesSql(G);
+    const QString mes = G.MesSql();
     G.SQL(movcondetalhe::ConsultaContas(mes, ano, movFiltro), true);
 
     db::DataSet &cds = G.CDS();
-    TSQLQuery &aux = DM->CdsAux;
-    const bool filtroDiario = movcondetalhe::FiltroDiarioPorConta();
+    TSQLQuery &aux = G.CdsAux();
     while (!cds.Eof()) {
         const QString cc = cds.FieldByName(QStringLiteral("CC")).AsString();
         const int tipo = tipoContaCorrente(cc);
@@ -464,7 +419,7 @@ void MOVCONDETALHE(TGerador &G)
         aux.Open();
         aux.First();
         while (!aux.Eof()) {
-            const QString linha = linhaDetalhe(aux, tipo, conta);
+            const QString linha = linhaDetalhe(G, aux, tipo, conta);
             if (temDocumento(tipo)) {
                 const QString ident = aux.FieldByName(QStringLiteral("FORN_IDENT")).AsString();
                 if (!VazioAparado(ident)
@@ -480,4 +435,15 @@ void MOVCONDETALHE(TGerador &G)
         G.Incrementa();
     }
     G.Fechar_Arquivo();
+}
+
+void MOVCONDETALHE(TGerador &G)
+{
+    movcondetalhe::GravaMovConDetalhe(G, true);
+}
+
+const std::vector<const Registro *> &RegistrosMovConDetalhe()
+{
+    static const std::vector<const Registro *> registros{&kMovConDetalhe};
+    return registros;
 }

@@ -20,9 +20,9 @@ QString ConsultaContas(const QString &MES, const QString &Mexer, const QString &
 QString ConsultaDetalhe(int tipo, const QString &select, const QString &groupBy, const QString &MES,
                         const QString &Mexer, const QString &movFiltro, bool filtroDiarioPorConta);
 
-// The detail query names the account on the journal too, so that its index
-// serves; switched off only to show that the lines stay the same.
-void SetFiltroDiarioPorConta(bool on);
-bool FiltroDiarioPorConta();
+// The writer. With `filtroDiario` the detail query names the account on the
+// journal too, so that its index serves (MOVCONDETALHE always does; without
+// it the lines are the same, only slower).
+void GravaMovConDetalhe(TGerador &G, bool filtroDiario);
 
 } // namespace movcondetalhe

@@ -30,102 +30,86 @@ const QString kOndeReceitas = QStringLiteral("MÓDULO LUMEQ - CONFIGURAÇÕES - 
 
 const QString kListaReceitas = QStringLiteral("QX_RECEITAS_2015.xml");
 
-Campo N(int tamanho, const char *coluna) { return Coluna(QStringLiteral("N"), tamanho, QString::fromLatin1(coluna)); }
-Campo S(int tamanho, const char *coluna) { return Coluna(QStringLiteral("S"), tamanho, QString::fromLatin1(coluna)); }
-Campo C(int tamanho, const char *coluna) { return Coluna(QStringLiteral("C"), tamanho, QString::fromLatin1(coluna)); }
-Campo V(int tamanho, const char *coluna) { return Coluna(QStringLiteral("V"), tamanho, QString::fromLatin1(coluna)); }
-Campo D(int tamanho, const char *coluna) { return Coluna(QStringLiteral("D"), tamanho, QString::fromLatin1(coluna)); }
-Campo Brancos(int tamanho) { return Constante(QStringLiteral("S"), tamanho, QString()); }
-// The fiscal year, four digits appended without formatting.
-Campo Exercicio() { return Coluna(QString(), 4, kExercicio()); }
+using enum Tipo;
 
 // ------------------------------------------------------------------ records
 
-// ACAOGOVERNO.REM, 358 characters.
-const std::vector<Campo> kAcaoGoverno{
-    N(6, "UNIDADE"),
-    N(7, "PROJATIV"),
-    S(100, "DESCR"),        // line breaks removed
-    S(240, "DESCR_DETAL"),  // line breaks removed
-    S(1, "TIPO"),
-    Exercicio(),
-};
+const Registro kAcaoGoverno{QStringLiteral("ACAOGOVERNO"), 358, {
+    {1, 1, 6, N, col("UNIDADE")},
+    {2, 7, 7, N, col("PROJATIV")},
+    {3, 14, 100, S, col("DESCR"), semQuebras},
+    {4, 114, 240, S, col("DESCR_DETAL"), semQuebras},
+    {5, 354, 1, S, col("TIPO")},
+    {6, 355, 4, Pronto, exercicio()},
+}};
 
-// PROGRAMATRABALHO.REM, 369 characters.
-const std::vector<Campo> kProgramaTrabalho{
-    N(6, "UNIDADE"),
-    N(4, "PROGRAMA"),
-    S(100, "NOME"),      // line breaks removed
-    S(255, "OBJETIVO"),  // line breaks removed
-    Exercicio(),
-};
+const Registro kProgramaTrabalho{QStringLiteral("PROGRAMATRABALHO"), 369, {
+    {1, 1, 6, N, col("UNIDADE")},
+    {2, 7, 4, N, col("PROGRAMA")},
+    {3, 11, 100, S, col("NOME"), semQuebras},
+    {4, 111, 255, S, col("OBJETIVO"), semQuebras},
+    {5, 366, 4, Pronto, exercicio()},
+}};
 
-// DOTACAO.REM, 96 characters.
-const std::vector<Campo> kDotacao{
-    N(1, "CATEGORIA"),
-    N(1, "GRUPO"),
-    N(2, "MODALIDADE"),
-    N(2, "ELEMENTO"),
-    N(6, "UNIDADE"),
-    N(10, "FONCODIGO"),
-    N(7, "PROJATIV"),
-    Brancos(3),
-    N(3, "SUBFUNCAO"),
-    V(16, "DOTACAO"),
-    N(2, "FUNCAO"),
-    N(1, "TIPO"),  // "0" written as "9"
-    N(4, "PROGRAMA"),
-    S(34, "CONTABIL"),
-    Exercicio(),
-};
+const Registro kDotacao{QStringLiteral("DOTACAO"), 96, {
+    {1, 1, 1, N, col("CATEGORIA")},
+    {2, 2, 1, N, col("GRUPO")},
+    {3, 3, 2, N, col("MODALIDADE")},
+    {4, 5, 2, N, col("ELEMENTO")},
+    {5, 7, 6, N, col("UNIDADE")},
+    {6, 13, 10, N, col("FONCODIGO")},
+    {7, 23, 7, N, col("PROJATIV")},
+    {8, 30, 3, S, vazio()},
+    {9, 33, 3, N, col("SUBFUNCAO")},
+    {10, 36, 16, V, col("DOTACAO")},
+    {11, 52, 2, N, col("FUNCAO")},
+    {12, 54, 1, N, col("TIPO"), zeroComoNove},
+    {13, 55, 4, N, col("PROGRAMA")},
+    {14, 59, 34, S, col("CONTABIL")},
+    {15, 93, 4, Pronto, exercicio()},
+}};
 
-// MOVDOTMENSAL.REM, 158 characters.
-const std::vector<Campo> kMovDotMensal{
-    N(1, "CATEGORIA"),
-    N(1, "GRUPO"),
-    N(2, "MODALIDADE"),
-    N(2, "ELEMENTO"),
-    N(6, "UNIDADE"),
-    N(10, "FONCODIGO"),
-    N(7, "PROJATIV"),
-    C(16, "DECRETO"),
-    N(1, "TIPO_FUNDAMENTO"),
-    V(16, "VALOR"),
-    N(6, "TIPOEVENTODOTACAO"),
-    Brancos(7),
-    D(8, "DTLAN"),
-    N(2, "FUNCAO"),
-    N(3, "SUBFUNCAO"),
-    Brancos(1),
-    N(1, "TIPO_PROJATIV"),
-    N(4, "PROGRAMA"),
-    N(6, "EMPRESA"),
-    S(2, "TIPODOC"),
-    N(5, "NUMDOC"),
-    S(34, "CONTABIL"),
-    N(1, "TIPO_ALTER"),
-    V(16, "VALOR_REDU"),
-};
+const Registro kMovDotMensal{QStringLiteral("MOVDOTMENSAL"), 158, {
+    {1, 1, 1, N, col("CATEGORIA")},
+    {2, 2, 1, N, col("GRUPO")},
+    {3, 3, 2, N, col("MODALIDADE")},
+    {4, 5, 2, N, col("ELEMENTO")},
+    {5, 7, 6, N, col("UNIDADE")},
+    {6, 13, 10, N, col("FONCODIGO")},
+    {7, 23, 7, N, col("PROJATIV")},
+    {8, 30, 16, C, col("DECRETO")},
+    {9, 46, 1, N, col("TIPO_FUNDAMENTO")},
+    {10, 47, 16, V, col("VALOR")},
+    {11, 63, 6, N, col("TIPOEVENTODOTACAO")},
+    {12, 69, 7, S, vazio()},
+    {13, 76, 8, D, col("DTLAN")},
+    {14, 84, 2, N, col("FUNCAO")},
+    {15, 86, 3, N, col("SUBFUNCAO")},
+    {16, 89, 1, S, vazio()},
+    {17, 90, 1, N, col("TIPO_PROJATIV")},
+    {18, 91, 4, N, col("PROGRAMA")},
+    {19, 95, 6, N, col("EMPRESA")},
+    {20, 101, 2, S, col("TIPODOC")},
+    {21, 103, 5, N, col("NUMDOC")},
+    {22, 108, 34, S, col("CONTABIL")},
+    {23, 142, 1, N, col("TIPO_ALTER")},
+    {24, 143, 16, V, col("VALOR_REDU")},
+}};
 
-// PREVISAORECEITA.REM, 41 characters.
-const std::vector<Campo> kPrevisaoReceita{
-    N(6, "UNIDADE"),
-    S(15, "CODIGO"),
-    V(16, "VALOR"),
-    Exercicio(),
-};
+const Registro kPrevisaoReceita{QStringLiteral("PREVISAORECEITA"), 41, {
+    {1, 1, 6, N, col("UNIDADE")},
+    {2, 7, 15, S, col("CODIGO")},
+    {3, 22, 16, V, col("VALOR")},
+    {4, 38, 4, Pronto, exercicio()},
+}};
 
-// Competence field of the collected revenue.
-const QString kCompetencia = QStringLiteral("(COMPETENCIA)");
-
-// RECEITALANCADA.REM, 48 characters.
-const std::vector<Campo> kReceitaLancada{
-    N(6, "UNIDADE"),
-    N(5, "TIPO"),
-    N(15, "CODIGO"),
-    V(16, "VALOR"),
-    Coluna(QStringLiteral("N"), 6, kCompetencia),
-};
+const Registro kReceitaLancada{QStringLiteral("RECEITALANCADA"), 48, {
+    {1, 1, 6, N, col("UNIDADE")},
+    {2, 7, 5, N, col("TIPO")},
+    {3, 12, 15, N, col("CODIGO")},
+    {4, 27, 16, V, col("VALOR")},
+    {5, 43, 6, N, competencia()},
+}};
 
 // ------------------------------------------------------------------ helpers
 
@@ -138,14 +122,7 @@ QString texto(db::DataSet &ds, const char *coluna)
 // in any other month the condition is false and the file stays empty.
 QString guardaJaneiro(const TGerador &G)
 {
-    return MesSql(G) + QStringLiteral(" = '01' ");
-}
-
-TSQLQuery &cdsAux3()
-{
-    if (!DM)
-        throw Exception(QStringLiteral("O módulo de dados não foi criado."));
-    return DM->CdsAux3;
+    return G.MesSql() + QStringLiteral(" = '01' ");
 }
 
 // The court's revenue-code list, kept loaded until the next revenue writer.
@@ -166,7 +143,7 @@ bool receitasSemCodigoTCE(TGerador &G, const QString &consulta)
     xml.Open();
     xml.SetIndexFieldNames(QStringLiteral("RECEITA"));
 
-    TSQLQuery &aux = cdsAux3();
+    TSQLQuery &aux = G.CdsAux3();
     aux.Close();
     aux.SetSQL(consulta);
     aux.Open();
@@ -194,55 +171,45 @@ bool receitasSemCodigoTCE(TGerador &G, const QString &consulta)
 
 void ACAOGOVERNO(TGerador &G)
 {
-    G.ArqREM = QStringLiteral("ACAOGOVERNO.REM");
-    if (!G.Cria_Arquivo())
-        return;
-    const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
-        + QStringLiteral(" AS UNIDADE, A.PROJATIV, SUBSTRING(B.NOME FROM 1 FOR 100) AS DESCR, "
-                         "SUBSTRING(B.NOME FROM 1 FOR 240) AS DESCR_DETAL, B.TIPO ");
-    G.SQL(colunas
+    GravaLayout(G, {.registro = kAcaoGoverno,
+                    .consulta =
+                        [](TGerador &G) {
+        const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
+            + QStringLiteral(" AS UNIDADE, A.PROJATIV, SUBSTRING(B.NOME FROM 1 FOR 100) AS DESCR, "
+                             "SUBSTRING(B.NOME FROM 1 FOR 240) AS DESCR_DETAL, B.TIPO ");
+            return colunas
               + QStringLiteral("FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV "
                                "WHERE A.EXTRA = 'N' AND ")
               + guardaJaneiro(G) + QStringLiteral("UNION ") + colunas
               + QStringLiteral("FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE ")
-              + guardaJaneiro(G),
-          true);
-    GravaRegistros(G, kAcaoGoverno, {{kExercicio(), G.AnoSql()}}, [](db::DataSet &ds) {
-        return Calculados{{QStringLiteral("DESCR"), TiraEnter(texto(ds, "DESCR"))},
-                          {QStringLiteral("DESCR_DETAL"), TiraEnter(texto(ds, "DESCR_DETAL"))}};
-    });
-    G.Fechar_Arquivo();
+              + guardaJaneiro(G);
+        }});
 }
 
 void PROGRAMATRABALHO(TGerador &G)
 {
-    G.ArqREM = QStringLiteral("PROGRAMATRABALHO.REM");
-    if (!G.Cria_Arquivo())
-        return;
-    const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
-        + QStringLiteral(" AS UNIDADE, A.PROGRAMA, SUBSTRING(B.NOME FROM 1 FOR 100) AS NOME, "
-                         "CAST(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO ");
-    G.SQL(colunas
+    GravaLayout(G, {.registro = kProgramaTrabalho,
+                    .consulta =
+                        [](TGerador &G) {
+        const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
+            + QStringLiteral(" AS UNIDADE, A.PROGRAMA, SUBSTRING(B.NOME FROM 1 FOR 100) AS NOME, "
+                             "CAST(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO ");
+            return colunas
               + QStringLiteral("FROM DESORC A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE ")
               + guardaJaneiro(G) + QStringLiteral("UNION ") + colunas
               + QStringLiteral("FROM DESDIS A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE ")
-              + guardaJaneiro(G) + QStringLiteral("AND A.EXTRA = 'N' "),
-          true);
-    GravaRegistros(G, kProgramaTrabalho, {{kExercicio(), G.AnoSql()}}, [](db::DataSet &ds) {
-        return Calculados{{QStringLiteral("NOME"), TiraEnter(texto(ds, "NOME"))},
-                          {QStringLiteral("OBJETIVO"), TiraEnter(texto(ds, "OBJETIVO"))}};
-    });
-    G.Fechar_Arquivo();
+              + guardaJaneiro(G) + QStringLiteral("AND A.EXTRA = 'N' ");
+        }});
 }
 
 void DOTACAO(TGerador &G)
 {
-    G.ArqREM = QStringLiteral("DOTACAO.REM");
-    if (!G.Cria_Arquivo())
-        return;
-    // 2014 reports the budget lines; later years the fiches with an appropriation.
-    const bool ano2014 = G.Mexer == QLatin1String("2014");
-    G.SQL(QStringLiteral("SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, ")
+    GravaLayout(G, {.registro = kDotacao,
+                    .consulta =
+                        [](TGerador &G) {
+        // 2014 reports the budget lines; later years the fiches with an appropriation.
+        const bool ano2014 = G.Mexer == QLatin1String("2014");
+            return QStringLiteral("SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, ")
               + UnidadeOrcamentaria(QStringLiteral("A"))
               + QStringLiteral(" AS UNIDADE, A.FONCODIGO, A.PROJATIV, A.SUBFUNCAO, A.FUNCAO, B.TIPO, A.PROGRAMA, ")
               + (ano2014 ? QStringLiteral("'232000000'") : QStringLiteral("'522110100'"))
@@ -250,26 +217,24 @@ void DOTACAO(TGerador &G)
               + (ano2014 ? QStringLiteral("DESORC") : QStringLiteral("DESDIS"))
               + QStringLiteral(" A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE ") + guardaJaneiro(G)
               + (ano2014 ? QString() : QStringLiteral("AND A.EXTRA = 'N' AND A.DOTAC <> 0 "))
-              + QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13"),
-          true);
-    GravaRegistros(G, kDotacao, {{kExercicio(), G.AnoSql()}}, [&G](db::DataSet &ds) {
-        if (VazioAparado(texto(ds, "FONCODIGO")))
-            G.Log(kFonteVazia, kOndeFichas, ds.RecNo());
-        const QString tipo = texto(ds, "TIPO");
-        return Calculados{{QStringLiteral("TIPO"), tipo == QLatin1String("0") ? QStringLiteral("9") : tipo}};
-    });
-    G.Fechar_Arquivo();
+              + QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13");
+        },
+                    .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
+                        if (VazioAparado(texto(ds, "FONCODIGO")))
+                            G.Log(kFonteVazia, kOndeFichas, ds.RecNo());
+                        return true;
+                    }});
 }
 
 void MOVDOTMENSAL(TGerador &G)
 {
-    G.ArqREM = QStringLiteral("MOVDOTMENSAL.REM");
-    if (!G.Cria_Arquivo())
-        return;
-    // The same fiche conditions recur in the event table.
-    const QString suplementar = QStringLiteral("(B.DOTAC <> 0 OR (B.DOTAC = 0 AND B.CREDITO = 'OR'))");
-    const QString especial = QStringLiteral("B.DOTAC = 0 AND B.CREDITO = 'ES' AND COALESCE(B.REABERTURA,'N') = 'N'");
-    G.SQL(QStringLiteral("SELECT B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, ")
+    GravaLayout(G, {.registro = kMovDotMensal,
+                    .consulta =
+                        [](TGerador &G) {
+        // The same fiche conditions recur in the event table.
+        const QString suplementar = QStringLiteral("(B.DOTAC <> 0 OR (B.DOTAC = 0 AND B.CREDITO = 'OR'))");
+        const QString especial = QStringLiteral("B.DOTAC = 0 AND B.CREDITO = 'ES' AND COALESCE(B.REABERTURA,'N') = 'N'");
+            return QStringLiteral("SELECT B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, ")
               + UnidadeOrcamentaria(QStringLiteral("B"))
               + QStringLiteral(" AS UNIDADE, B.FONCODIGO, B.PROJATIV, "
                                "A.DECRETO||EXTRACT(YEAR FROM A.DTLAN) AS DECRETO, "
@@ -304,35 +269,25 @@ void MOVDOTMENSAL(TGerador &G)
                                "INNER JOIN CADDECRETO C ON C.DECRETO = A.DECRETO "
                                "INNER JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV "
                                "WHERE B.EXTRA = 'N' AND EXTRACT(MONTH FROM C.DTLAN) = ")
-              + MesSql(G) + QStringLiteral(" AND EXTRACT(YEAR FROM C.DTLAN) = ") + G.AnoSql()
-              + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19"),
-          true);
-    GravaRegistros(G, kMovDotMensal, {}, [&G](db::DataSet &ds) {
-        if (VazioAparado(texto(ds, "FONCODIGO")))
-            G.Log(kFonteVazia, kOndeContas, ds.RecNo());
-        if (VazioAparado(texto(ds, "DECRETO")))
-            G.Log(kDecretoVazio, kOndeContas, ds.RecNo());
-        if (VazioAparado(texto(ds, "TIPOEVENTODOTACAO")))
-            G.Log(kEventoVazio, kOndeEvento, ds.RecNo());
-        return Calculados{};
-    });
-    G.Fechar_Arquivo();
+              + G.MesSql() + QStringLiteral(" AND EXTRACT(YEAR FROM C.DTLAN) = ") + G.AnoSql()
+              + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19");
+        },
+                    .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
+                        if (VazioAparado(texto(ds, "FONCODIGO")))
+                            G.Log(kFonteVazia, kOndeContas, ds.RecNo());
+                        if (VazioAparado(texto(ds, "DECRETO")))
+                            G.Log(kDecretoVazio, kOndeContas, ds.RecNo());
+                        if (VazioAparado(texto(ds, "TIPOEVENTODOTACAO")))
+                            G.Log(kEventoVazio, kOndeEvento, ds.RecNo());
+                        return true;
+                    }});
 }
 
 void PREVISAORECEITA(TGerador &G)
 {
-    G.ArqREM = QStringLiteral("PREVISAORECEITA.REM");
-    if (!G.Cria_Arquivo())
-        return;
-    if (receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, A.CODRE FROM RECORC A "
-                                               "INNER JOIN RECTAB C ON C.CODRE = A.CODRE "
-                                               "WHERE SUBSTRING(A.CODRE FROM 1 FOR 2) <> '95' "
-                                               "AND COALESCE(C.COD_TCE,'') = '' AND '01' = ")
-                                    + MesSql(G) + QStringLiteral(" ORDER BY 2"))) {
-        G.Fechar_Arquivo();
-        return;
-    }
-    G.SQL(QStringLiteral("SELECT DISTINCT A.EMPRESA, B.COD_TCE AS CODIGO, ENT.CODLO_TCE AS UNIDADE, "
+    GravaLayout(G, {.registro = kPrevisaoReceita,
+                    .consulta = [](TGerador &G) {
+                        return QStringLiteral("SELECT DISTINCT A.EMPRESA, B.COD_TCE AS CODIGO, ENT.CODLO_TCE AS UNIDADE, "
                          "SUM(COALESCE(A.TOTOR, 0)) AS VALOR "
                          "FROM RECORC A "
                          "INNER JOIN RECTAB B ON B.CODRE = A.CODRE "
@@ -349,29 +304,30 @@ void PREVISAORECEITA(TGerador &G)
                                "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
                                "INNER JOIN RECTAB C ON C.CODRE = D.CODRE_REF "
                                "WHERE ")
-              + guardaJaneiro(G) + QStringLiteral("GROUP BY 1, 2, 3"),
-          true);
-    GravaRegistros(G, kPrevisaoReceita, {{kExercicio(), G.AnoSql()}});
-    G.Fechar_Arquivo();
+              + guardaJaneiro(G) + QStringLiteral("GROUP BY 1, 2, 3");
+                    },
+                    .semLinhas = [](TGerador &G) {
+                        return receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, A.CODRE FROM RECORC A "
+                                               "INNER JOIN RECTAB C ON C.CODRE = A.CODRE "
+                                               "WHERE SUBSTRING(A.CODRE FROM 1 FOR 2) <> '95' "
+                                               "AND COALESCE(C.COD_TCE,'') = '' AND '01' = ")
+                                    + G.MesSql() + QStringLiteral(" ORDER BY 2"));
+                    }});
+}
+
+// The month and year of the collected revenue's entry date.
+static QString periodoReceita(const TGerador &G)
+{
+    return QStringLiteral("EXTRACT(MONTH FROM A.DTLAN) = ") + G.MesSql()
+        + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") + G.AnoSql() + QLatin1Char(' ');
 }
 
 void RECEITALANCADA(TGerador &G)
 {
-    G.ArqREM = QStringLiteral("RECEITALANCADA.REM");
-    if (!G.Cria_Arquivo())
-        return;
-    const QString periodo = QStringLiteral("EXTRACT(MONTH FROM A.DTLAN) = ") + MesSql(G)
-        + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") + G.AnoSql() + QLatin1Char(' ');
-    if (receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, B.CODRE FROM RECEIT A "
-                                               "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-                                               "INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
-                                               "WHERE SUBSTRING(B.CODRE FROM 1 FOR 2) <> '95' AND B.EXTRA = 'N' "
-                                               "AND COALESCE(C.COD_TCE,'') = '' AND ")
-                                    + periodo + QStringLiteral("ORDER BY 2"))) {
-        G.Fechar_Arquivo();
-        return;
-    }
-    G.SQL(QStringLiteral("SELECT DISTINCT B.EMPRESA, C.COD_TCE AS CODIGO, D.CODLO_TCE AS UNIDADE, "
+    GravaLayout(G, {.registro = kReceitaLancada,
+                    .consulta = [](TGerador &G) {
+                        const QString periodo = periodoReceita(G);
+                        return QStringLiteral("SELECT DISTINCT B.EMPRESA, C.COD_TCE AS CODIGO, D.CODLO_TCE AS UNIDADE, "
                          "CASE WHEN A.VAREC >= 0 THEN '1' WHEN A.VAREC < 0 THEN '2' END AS TIPO, "
                          "ABS(SUM(A.VAREC)) AS VALOR "
                          "FROM RECEIT A "
@@ -392,8 +348,22 @@ void RECEITALANCADA(TGerador &G)
                                "INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA "
                                "INNER JOIN RECTAB E ON E.CODRE = C.CODRE "
                                "WHERE B.EXTRA = 'N' AND B.CODRE NOT LIKE '95%' AND ")
-              + periodo + QStringLiteral("GROUP BY 1,2,3,4"),
-          true);
-    GravaRegistros(G, kReceitaLancada, {{kCompetencia, Mapeamentos::Competencia(G)}});
-    G.Fechar_Arquivo();
+              + periodo + QStringLiteral("GROUP BY 1,2,3,4");
+                    },
+                    .semLinhas = [](TGerador &G) {
+                        const QString periodo = periodoReceita(G);
+                        return receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, B.CODRE FROM RECEIT A "
+                                               "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+                                               "INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
+                                               "WHERE SUBSTRING(B.CODRE FROM 1 FOR 2) <> '95' AND B.EXTRA = 'N' "
+                                               "AND COALESCE(C.COD_TCE,'') = '' AND ")
+                                    + periodo + QStringLiteral("ORDER BY 2"));
+                    }});
+}
+
+const std::vector<const Registro *> &RegistrosOrcamento()
+{
+    static const std::vector<const Registro *> registros{&kAcaoGoverno,      &kProgramaTrabalho, &kDotacao,
+                                                         &kMovDotMensal,     &kPrevisaoReceita,  &kReceitaLancada};
+    return registros;
 }
