@@ -4,6 +4,7 @@
 // compared byte for byte with those under tests/data/transferencias_obras/,
 // worked out by esperados.py from the record tables and the fixture's rows.
 #include "GeracaoContabil.h"
+#include "support/Demo.h"
 #include "support/Installation.h"
 #include <gtest/gtest.h>
 
@@ -125,8 +126,25 @@ TEST_F(LayoutsTransferenciasObras, AnAmountTooWideEndsTheRunWithoutAShiftedLine)
         {QStringLiteral("UPDATE CONTRATOS SET VALCON = 0 WHERE CODIGO = 'CT-012/2017'"),
          QStringLiteral("UPDATE CADOBRA SET VALOR = 80000.00 WHERE SEQUENCIAL = 3")});
     EXPECT_EQ(r.rc, 1);
+    ASSERT_FALSE(r.saida.isEmpty());
+    EXPECT_TRUE(r.saida.first().startsWith(QStringLiteral("box: "))) << r.saida.first().toStdString();
     const QList<QByteArray> esperadas = linhas(DadoDeTeste(QStringLiteral("transferencias_obras/marco/obra.rem")));
     ASSERT_EQ(esperadas.size(), 4);
     EXPECT_EQ(r.arquivos.at(QStringLiteral("obra.rem")), esperadas.mid(0, 3).join('\n') + '\n');
     EXPECT_EQ(r.arquivos.count(QStringLiteral("obramedicao.rem")), 0u);
+}
+
+// The demo rows: a January and a March run of the demo entity write lines in
+// every file of these layouts.
+TEST(TransferenciasObrasDemo, JanuaryAndMarchWriteEveryFile)
+{
+    Installation inst(DemoOptions());
+    for (const char *mes : {"01", "03"}) {
+        SCOPED_TRACE(mes);
+        const ResultadoGeracao r =
+            Gera(inst.programDir(), 1, QString::fromLatin1(mes), QStringLiteral("jur,obras"), kOutrosAtos);
+        EXPECT_EQ(r.rc, 0);
+        for (const QString &a : kArquivos)
+            EXPECT_FALSE(r.arquivos.count(a) == 0 || r.arquivos.at(a).isEmpty()) << a.toStdString();
+    }
 }

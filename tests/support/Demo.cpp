@@ -10,10 +10,12 @@ InstallationOptions DemoOptions(const QString &root, const QString &year)
     o.year = year;
     o.zorvScripts = {QStringLiteral("frame.sql"),     QStringLiteral("pcasp_zorv.sql"),
                      QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
-                     QStringLiteral("contabil.sql"),  QStringLiteral("despesa.sql"),
-                     QStringLiteral("transferencias_obras.sql"),
+                     QStringLiteral("contabil.sql"),
                      demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql"),
-                     demo + QStringLiteral("contabil.sql"), demo + QStringLiteral("transferencias_obras.sql")};
+                     demo + QStringLiteral("contabil.sql"),
+                     // After the budget rows, which fill the fiches by position.
+                     QStringLiteral("despesa.sql"), QStringLiteral("transferencias_obras.sql"),
+                     demo + QStringLiteral("transferencias_obras.sql")};
     if (year == QLatin1String("2015"))
         o.zorvScripts << demo + QStringLiteral("2015/contabil_2015.sql");
     o.pcaspDatabase = true;
