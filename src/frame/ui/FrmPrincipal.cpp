@@ -5,6 +5,8 @@
 #include "BaseDados.h"
 #include "ExceptionHook.h"
 #include "FrmAguarde.h"
+#include "FrmConfigREC.h"
+#include "FrmEntidade.h"
 #include "MessageSeam.h"
 #include "GroupBar.h"
 #include "ScrollingText.h"
@@ -48,12 +50,12 @@ TFrmPrincipal::ChildCreator &geradorCreator()
 }
 TFrmPrincipal::DialogCreator &entidadeCreator()
 {
-    static TFrmPrincipal::DialogCreator c;
+    static TFrmPrincipal::DialogCreator c = [](QWidget *owner) { return new TFrmEntidade(owner); };
     return c;
 }
 TFrmPrincipal::DialogCreator &receitasCreator()
 {
-    static TFrmPrincipal::DialogCreator c;
+    static TFrmPrincipal::DialogCreator c = [](QWidget *owner) { return new TFrmConfigREC(owner); };
     return c;
 }
 TFrmPrincipal::UrlOpener &urlOpener()
@@ -556,14 +558,18 @@ TFrmPrincipal::ChildCreator TFrmPrincipal::SetGeradorCreator(ChildCreator creato
     return old;
 }
 
-void TFrmPrincipal::SetEntidadeCreator(DialogCreator creator)
+TFrmPrincipal::DialogCreator TFrmPrincipal::SetEntidadeCreator(DialogCreator creator)
 {
+    DialogCreator old = std::move(entidadeCreator());
     entidadeCreator() = std::move(creator);
+    return old;
 }
 
-void TFrmPrincipal::SetReceitasCreator(DialogCreator creator)
+TFrmPrincipal::DialogCreator TFrmPrincipal::SetReceitasCreator(DialogCreator creator)
 {
+    DialogCreator old = std::move(receitasCreator());
     receitasCreator() = std::move(creator);
+    return old;
 }
 
 TFrmPrincipal::UrlOpener TFrmPrincipal::SetUrlOpener(UrlOpener opener)

@@ -66,14 +66,15 @@ public:
     // The MDI child the buttons act on (the current one, else the topmost).
     QMdiSubWindow *ActiveMDIChild() const;
 
-    // The windows the buttons open. The generator window is the default
-    // child; the modal windows are registered by main() (until one is, its
-    // button opens nothing). Tests put stand-ins in their place.
+    // The windows the buttons open: the generator window as the MDI child,
+    // the entity and revenue-mapping windows modally. Tests put stand-ins in
+    // their place (nullptr: the button opens nothing); each setter returns
+    // the previous one.
     using ChildCreator = std::function<QWidget *()>;               // the generator window
     using DialogCreator = std::function<QDialog *(QWidget *owner)>; // modal windows
     static ChildCreator SetGeradorCreator(ChildCreator creator);   // returns the previous one
-    static void SetEntidadeCreator(DialogCreator creator);
-    static void SetReceitasCreator(DialogCreator creator);
+    static DialogCreator SetEntidadeCreator(DialogCreator creator);
+    static DialogCreator SetReceitasCreator(DialogCreator creator);
 
     // How a web page is opened (the default browser); tests replace it.
     using UrlOpener = std::function<bool(const QString &url)>;

@@ -28,8 +28,6 @@ int main(int argc, char **argv)
     TDM::SetRelLogPrinter([](const RelLogData &data) { PreviewRelLog(data, FrmPrincipal); });
 
     FrmPrincipal = new TFrmPrincipal;
-    // The entity and revenue windows register here with
-    // TFrmPrincipal::SetEntidadeCreator / SetReceitasCreator once they exist.
 
     auto dm = std::make_unique<TDM>();
     DM = dm.get();

@@ -165,60 +165,189 @@ bool receitasSemCodigoTCE(TGerador &G, const QString &consulta)
     return sair;
 }
 
+
+// The month and year of the collected revenue's entry date.
+QString periodoReceita(const TGerador &G)
+{
+    return QStringLiteral("EXTRACT(MONTH FROM A.DTLAN) = ") + G.MesSql()
+           + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") + G.AnoSql() + QLatin1Char(' ');
+}
+
+QString consultaAcaoGoverno(TGerador &G)
+{
+    const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
+                            + QStringLiteral(" AS UNIDADE, A.PROJATIV, SUBSTRING(B.NOME FROM 1 FOR 100) AS DESCR, "
+                                             "SUBSTRING(B.NOME FROM 1 FOR 240) AS DESCR_DETAL, B.TIPO ");
+    return colunas
+           + QStringLiteral("FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV "
+                            "WHERE A.EXTRA = 'N' AND ")
+           + guardaJaneiro(G) + QStringLiteral("UNION ") + colunas
+           + QStringLiteral("FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE ")
+           + guardaJaneiro(G);
+}
+
+QString consultaProgramaTrabalho(TGerador &G)
+{
+    const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
+                            + QStringLiteral(" AS UNIDADE, A.PROGRAMA, SUBSTRING(B.NOME FROM 1 FOR 100) AS NOME, "
+                                             "CAST(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO ");
+    return colunas + QStringLiteral("FROM DESORC A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE ")
+           + guardaJaneiro(G) + QStringLiteral("UNION ") + colunas
+           + QStringLiteral("FROM DESDIS A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE ")
+           + guardaJaneiro(G) + QStringLiteral("AND A.EXTRA = 'N' ");
+}
+
+QString consultaDotacao(TGerador &G)
+{
+    // 2014 reports the budget lines; later years the fiches with an appropriation.
+    const bool ano2014 = G.Mexer == QLatin1String("2014");
+    return QStringLiteral("SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, ")
+           + UnidadeOrcamentaria(QStringLiteral("A"))
+           + QStringLiteral(" AS UNIDADE, A.FONCODIGO, A.PROJATIV, A.SUBFUNCAO, A.FUNCAO, B.TIPO, A.PROGRAMA, ")
+           + (ano2014 ? QStringLiteral("'232000000'") : QStringLiteral("'522110100'"))
+           + QStringLiteral(" AS CONTABIL, SUM(A.DOTAC) AS DOTACAO FROM ")
+           + (ano2014 ? QStringLiteral("DESORC") : QStringLiteral("DESDIS"))
+           + QStringLiteral(" A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE ") + guardaJaneiro(G)
+           + (ano2014 ? QString() : QStringLiteral("AND A.EXTRA = 'N' AND A.DOTAC <> 0 "))
+           + QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13");
+}
+
+QString consultaMovDotMensal(TGerador &G)
+{
+    // The same fiche conditions recur in the event table.
+    const QString suplementar = QStringLiteral("(B.DOTAC <> 0 OR (B.DOTAC = 0 AND B.CREDITO = 'OR'))");
+    const QString especial = QStringLiteral("B.DOTAC = 0 AND B.CREDITO = 'ES' AND COALESCE(B.REABERTURA,'N') = 'N'");
+    return QStringLiteral("SELECT B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, ")
+           + UnidadeOrcamentaria(QStringLiteral("B"))
+           + QStringLiteral(" AS UNIDADE, B.FONCODIGO, B.PROJATIV, "
+                            "A.DECRETO||EXTRACT(YEAR FROM A.DTLAN) AS DECRETO, "
+                            "'9' AS TIPO_FUNDAMENTO, "
+                            "CASE "
+                            "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND B.REABERTURA = 'S' THEN '200025' "
+                            "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND COALESCE(B.REABERTURA,'N') <> 'S' THEN '200030' "
+                            "WHEN A.IE = 2 AND ")
+           + suplementar + QStringLiteral(" THEN '200032' WHEN A.IE = 3 AND ") + suplementar
+           + QStringLiteral(" THEN '200033' WHEN A.IE = 1 AND ") + suplementar
+           + QStringLiteral(" THEN '200035' WHEN A.IE = 4 AND ") + suplementar
+           + QStringLiteral(" THEN '200036' WHEN A.IE = 3 AND ") + especial
+           + QStringLiteral(" THEN '200037' WHEN A.IE = 1 AND ") + especial
+           + QStringLiteral(" THEN '200038' WHEN A.IE = 4 AND ") + especial
+           + QStringLiteral(" THEN '200039' WHEN A.IE = 2 AND ") + especial
+           + QStringLiteral(
+               " THEN '200040' "
+               "WHEN B.DOTAC = 0 AND B.CREDITO = 'ES' AND B.REABERTURA = 'S' THEN '200044' "
+               "ELSE '000000' END AS TipoEventoDotacao, "
+               "CASE "
+               "WHEN B.DOTAC <> 0 THEN '522120100' "
+               "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND COALESCE(B.REABERTURA,'N') = 'N' THEN '522120301' "
+               "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND B.REABERTURA = 'S' THEN '522120302' "
+               "WHEN B.DOTAC = 0 AND B.CREDITO = 'ES' AND COALESCE(B.REABERTURA,'N') = 'N' THEN '522120201' "
+               "WHEN B.DOTAC = 0 AND B.CREDITO = 'ES' AND B.REABERTURA = 'S' THEN '522120202' "
+               "ELSE '522120100' END AS CONTABIL, "
+               "C.DTLAN, B.FUNCAO, B.SUBFUNCAO, PA.TIPO AS TIPO_PROJATIV, B.PROGRAMA, B.EMPRESA, "
+               "'' AS TIPODOC, '' AS NUMDOC, "
+               "CASE WHEN SUM(A.VALOR) < 0 THEN 2 ELSE 1 END AS TIPO_ALTER, "
+               "SUM(A.VALOR) AS VALOR, ABS(SUM(A.VALOR)) AS VALOR_REDU "
+               "FROM DESALD A "
+               "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
+               "INNER JOIN CADDECRETO C ON C.DECRETO = A.DECRETO "
+               "INNER JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV "
+               "WHERE B.EXTRA = 'N' AND EXTRACT(MONTH FROM C.DTLAN) = ")
+           + G.MesSql() + QStringLiteral(" AND EXTRACT(YEAR FROM C.DTLAN) = ") + G.AnoSql()
+           + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19");
+}
+
+QString consultaPrevisaoReceita(TGerador &G)
+{
+    return QStringLiteral("SELECT DISTINCT A.EMPRESA, B.COD_TCE AS CODIGO, ENT.CODLO_TCE AS UNIDADE, "
+                          "SUM(COALESCE(A.TOTOR, 0)) AS VALOR "
+                          "FROM RECORC A "
+                          "INNER JOIN RECTAB B ON B.CODRE = A.CODRE "
+                          "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
+                          "WHERE ")
+           + guardaJaneiro(G)
+           + QStringLiteral(
+               "AND SUBSTRING(A.CODRE FROM 1 FOR 2) <> '95' "
+               "Group by 1, 2, 3 "
+               "UNION ALL "
+               "SELECT DISTINCT A.EMPRESA, '9'||SUBSTRING(REPLACE(A.CODRE,'.','') FROM 1 FOR 8) AS CODIGO, "
+               "B.CODLO_TCE AS UNIDADE, SUM(D.VALOR) AS VALOR "
+               "FROM RECORC A "
+               "INNER JOIN RECORC_DEDUCOES D ON D.FICHA = A.FICHA "
+               "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
+               "INNER JOIN RECTAB C ON C.CODRE = D.CODRE_REF "
+               "WHERE ")
+           + guardaJaneiro(G) + QStringLiteral("GROUP BY 1, 2, 3");
+}
+
+// True when a revenue code of the period lacks its court code.
+bool semCodigoTCEPrevisaoReceita(TGerador &G)
+{
+    return receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, A.CODRE FROM RECORC A "
+                                                  "INNER JOIN RECTAB C ON C.CODRE = A.CODRE "
+                                                  "WHERE SUBSTRING(A.CODRE FROM 1 FOR 2) <> '95' "
+                                                  "AND COALESCE(C.COD_TCE,'') = '' AND '01' = ")
+                                       + G.MesSql() + QStringLiteral(" ORDER BY 2"));
+}
+
+QString consultaReceitaLancada(TGerador &G)
+{
+    const QString periodo = periodoReceita(G);
+    return QStringLiteral("SELECT DISTINCT B.EMPRESA, C.COD_TCE AS CODIGO, D.CODLO_TCE AS UNIDADE, "
+                          "CASE WHEN A.VAREC >= 0 THEN '1' WHEN A.VAREC < 0 THEN '2' END AS TIPO, "
+                          "ABS(SUM(A.VAREC)) AS VALOR "
+                          "FROM RECEIT A "
+                          "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+                          "INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
+                          "INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA "
+                          "WHERE B.CODRE NOT LIKE '95%' AND B.EXTRA = 'N' AND ")
+           + periodo
+           + QStringLiteral(
+               "Group by 1, 2, 3, 4 "
+               "UNION ALL "
+               "SELECT DISTINCT B.EMPRESA, '9'||SUBSTRING(REPLACE(B.CODRE,'.','') FROM 1 FOR 8) AS CODIGO, "
+               "D.CODLO_TCE AS UNIDADE, "
+               "CASE WHEN A.VAREC >= 0 THEN '2' WHEN A.VAREC < 0 THEN '1' END AS TIPO, "
+               "ABS(SUM(A.VAREC)) AS VALOR "
+               "FROM RECEIT A "
+               "INNER JOIN RECDIS B ON B.FICHA = A.FICHADEDUZ "
+               "INNER JOIN RECDIS C ON C.FICHA = A.FICHA "
+               "INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA "
+               "INNER JOIN RECTAB E ON E.CODRE = C.CODRE "
+               "WHERE B.EXTRA = 'N' AND B.CODRE NOT LIKE '95%' AND ")
+           + periodo + QStringLiteral("GROUP BY 1,2,3,4");
+}
+
+// True when a revenue code of the period lacks its court code.
+bool semCodigoTCEReceitaLancada(TGerador &G)
+{
+    const QString periodo = periodoReceita(G);
+    return receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, B.CODRE FROM RECEIT A "
+                                                  "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
+                                                  "INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
+                                                  "WHERE SUBSTRING(B.CODRE FROM 1 FOR 2) <> '95' AND B.EXTRA = 'N' "
+                                                  "AND COALESCE(C.COD_TCE,'') = '' AND ")
+                                       + periodo + QStringLiteral("ORDER BY 2"));
+}
+
 } // namespace
 
 // ====================================================================== writers
 
 void ACAOGOVERNO(TGerador &G)
 {
-    GravaLayout(G, {.registro = kAcaoGoverno,
-                    .consulta =
-                        [](TGerador &G) {
-        const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
-            + QStringLiteral(" AS UNIDADE, A.PROJATIV, SUBSTRING(B.NOME FROM 1 FOR 100) AS DESCR, "
-                             "SUBSTRING(B.NOME FROM 1 FOR 240) AS DESCR_DETAL, B.TIPO ");
-            return colunas
-              + QStringLiteral("FROM DESDIS A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV "
-                               "WHERE A.EXTRA = 'N' AND ")
-              + guardaJaneiro(G) + QStringLiteral("UNION ") + colunas
-              + QStringLiteral("FROM DESORC A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE ")
-              + guardaJaneiro(G);
-        }});
+    GravaLayout(G, {.registro = kAcaoGoverno, .consulta = consultaAcaoGoverno});
 }
 
 void PROGRAMATRABALHO(TGerador &G)
 {
-    GravaLayout(G, {.registro = kProgramaTrabalho,
-                    .consulta =
-                        [](TGerador &G) {
-        const QString colunas = QStringLiteral("SELECT DISTINCT A.EMPRESA, ") + UnidadeOrcamentaria(QStringLiteral("A"))
-            + QStringLiteral(" AS UNIDADE, A.PROGRAMA, SUBSTRING(B.NOME FROM 1 FOR 100) AS NOME, "
-                             "CAST(SUBSTRING(B.OBJETIVO FROM 1 FOR 255) AS VARCHAR(255)) AS OBJETIVO ");
-            return colunas
-              + QStringLiteral("FROM DESORC A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE ")
-              + guardaJaneiro(G) + QStringLiteral("UNION ") + colunas
-              + QStringLiteral("FROM DESDIS A INNER JOIN TABPROGRAMA B ON B.PROGRAMA = A.PROGRAMA WHERE ")
-              + guardaJaneiro(G) + QStringLiteral("AND A.EXTRA = 'N' ");
-        }});
+    GravaLayout(G, {.registro = kProgramaTrabalho, .consulta = consultaProgramaTrabalho});
 }
 
 void DOTACAO(TGerador &G)
 {
     GravaLayout(G, {.registro = kDotacao,
-                    .consulta =
-                        [](TGerador &G) {
-        // 2014 reports the budget lines; later years the fiches with an appropriation.
-        const bool ano2014 = G.Mexer == QLatin1String("2014");
-            return QStringLiteral("SELECT A.EMPRESA, A.CATEGORIA, A.GRUPO, A.MODALIDADE, A.ELEMENTO, ")
-              + UnidadeOrcamentaria(QStringLiteral("A"))
-              + QStringLiteral(" AS UNIDADE, A.FONCODIGO, A.PROJATIV, A.SUBFUNCAO, A.FUNCAO, B.TIPO, A.PROGRAMA, ")
-              + (ano2014 ? QStringLiteral("'232000000'") : QStringLiteral("'522110100'"))
-              + QStringLiteral(" AS CONTABIL, SUM(A.DOTAC) AS DOTACAO FROM ")
-              + (ano2014 ? QStringLiteral("DESORC") : QStringLiteral("DESDIS"))
-              + QStringLiteral(" A INNER JOIN TABPROJATIV B ON B.PROJATIV = A.PROJATIV WHERE ") + guardaJaneiro(G)
-              + (ano2014 ? QString() : QStringLiteral("AND A.EXTRA = 'N' AND A.DOTAC <> 0 "))
-              + QStringLiteral("GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13");
-        },
+                    .consulta = consultaDotacao,
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
                         if (VazioAparado(texto(ds, "FONCODIGO")))
                             G.Log(kFonteVazia, kOndeFichas, ds.RecNo());
@@ -229,49 +358,7 @@ void DOTACAO(TGerador &G)
 void MOVDOTMENSAL(TGerador &G)
 {
     GravaLayout(G, {.registro = kMovDotMensal,
-                    .consulta =
-                        [](TGerador &G) {
-        // The same fiche conditions recur in the event table.
-        const QString suplementar = QStringLiteral("(B.DOTAC <> 0 OR (B.DOTAC = 0 AND B.CREDITO = 'OR'))");
-        const QString especial = QStringLiteral("B.DOTAC = 0 AND B.CREDITO = 'ES' AND COALESCE(B.REABERTURA,'N') = 'N'");
-            return QStringLiteral("SELECT B.CATEGORIA, B.GRUPO, B.MODALIDADE, B.ELEMENTO, ")
-              + UnidadeOrcamentaria(QStringLiteral("B"))
-              + QStringLiteral(" AS UNIDADE, B.FONCODIGO, B.PROJATIV, "
-                               "A.DECRETO||EXTRACT(YEAR FROM A.DTLAN) AS DECRETO, "
-                               "'9' AS TIPO_FUNDAMENTO, "
-                               "CASE "
-                               "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND B.REABERTURA = 'S' THEN '200025' "
-                               "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND COALESCE(B.REABERTURA,'N') <> 'S' THEN '200030' "
-                               "WHEN A.IE = 2 AND ")
-              + suplementar + QStringLiteral(" THEN '200032' WHEN A.IE = 3 AND ") + suplementar
-              + QStringLiteral(" THEN '200033' WHEN A.IE = 1 AND ") + suplementar
-              + QStringLiteral(" THEN '200035' WHEN A.IE = 4 AND ") + suplementar
-              + QStringLiteral(" THEN '200036' WHEN A.IE = 3 AND ") + especial
-              + QStringLiteral(" THEN '200037' WHEN A.IE = 1 AND ") + especial
-              + QStringLiteral(" THEN '200038' WHEN A.IE = 4 AND ") + especial
-              + QStringLiteral(" THEN '200039' WHEN A.IE = 2 AND ") + especial
-              + QStringLiteral(" THEN '200040' "
-                               "WHEN B.DOTAC = 0 AND B.CREDITO = 'ES' AND B.REABERTURA = 'S' THEN '200044' "
-                               "ELSE '000000' END AS TipoEventoDotacao, "
-                               "CASE "
-                               "WHEN B.DOTAC <> 0 THEN '522120100' "
-                               "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND COALESCE(B.REABERTURA,'N') = 'N' THEN '522120301' "
-                               "WHEN B.DOTAC = 0 AND B.CREDITO = 'EX' AND B.REABERTURA = 'S' THEN '522120302' "
-                               "WHEN B.DOTAC = 0 AND B.CREDITO = 'ES' AND COALESCE(B.REABERTURA,'N') = 'N' THEN '522120201' "
-                               "WHEN B.DOTAC = 0 AND B.CREDITO = 'ES' AND B.REABERTURA = 'S' THEN '522120202' "
-                               "ELSE '522120100' END AS CONTABIL, "
-                               "C.DTLAN, B.FUNCAO, B.SUBFUNCAO, PA.TIPO AS TIPO_PROJATIV, B.PROGRAMA, B.EMPRESA, "
-                               "'' AS TIPODOC, '' AS NUMDOC, "
-                               "CASE WHEN SUM(A.VALOR) < 0 THEN 2 ELSE 1 END AS TIPO_ALTER, "
-                               "SUM(A.VALOR) AS VALOR, ABS(SUM(A.VALOR)) AS VALOR_REDU "
-                               "FROM DESALD A "
-                               "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
-                               "INNER JOIN CADDECRETO C ON C.DECRETO = A.DECRETO "
-                               "INNER JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV "
-                               "WHERE B.EXTRA = 'N' AND EXTRACT(MONTH FROM C.DTLAN) = ")
-              + G.MesSql() + QStringLiteral(" AND EXTRACT(YEAR FROM C.DTLAN) = ") + G.AnoSql()
-              + QStringLiteral(" GROUP BY 1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19");
-        },
+                    .consulta = consultaMovDotMensal,
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
                         if (VazioAparado(texto(ds, "FONCODIGO")))
                             G.Log(kFonteVazia, kOndeContas, ds.RecNo());
@@ -286,79 +373,13 @@ void MOVDOTMENSAL(TGerador &G)
 void PREVISAORECEITA(TGerador &G)
 {
     GravaLayout(G, {.registro = kPrevisaoReceita,
-                    .consulta = [](TGerador &G) {
-                        return QStringLiteral("SELECT DISTINCT A.EMPRESA, B.COD_TCE AS CODIGO, ENT.CODLO_TCE AS UNIDADE, "
-                         "SUM(COALESCE(A.TOTOR, 0)) AS VALOR "
-                         "FROM RECORC A "
-                         "INNER JOIN RECTAB B ON B.CODRE = A.CODRE "
-                         "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
-                         "WHERE ")
-              + guardaJaneiro(G)
-              + QStringLiteral("AND SUBSTRING(A.CODRE FROM 1 FOR 2) <> '95' "
-                               "Group by 1, 2, 3 "
-                               "UNION ALL "
-                               "SELECT DISTINCT A.EMPRESA, '9'||SUBSTRING(REPLACE(A.CODRE,'.','') FROM 1 FOR 8) AS CODIGO, "
-                               "B.CODLO_TCE AS UNIDADE, SUM(D.VALOR) AS VALOR "
-                               "FROM RECORC A "
-                               "INNER JOIN RECORC_DEDUCOES D ON D.FICHA = A.FICHA "
-                               "INNER JOIN TABEMPRESA B ON B.EMPRESA = A.EMPRESA "
-                               "INNER JOIN RECTAB C ON C.CODRE = D.CODRE_REF "
-                               "WHERE ")
-              + guardaJaneiro(G) + QStringLiteral("GROUP BY 1, 2, 3");
-                    },
-                    .semLinhas = [](TGerador &G) {
-                        return receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, A.CODRE FROM RECORC A "
-                                               "INNER JOIN RECTAB C ON C.CODRE = A.CODRE "
-                                               "WHERE SUBSTRING(A.CODRE FROM 1 FOR 2) <> '95' "
-                                               "AND COALESCE(C.COD_TCE,'') = '' AND '01' = ")
-                                    + G.MesSql() + QStringLiteral(" ORDER BY 2"));
-                    }});
-}
-
-// The month and year of the collected revenue's entry date.
-static QString periodoReceita(const TGerador &G)
-{
-    return QStringLiteral("EXTRACT(MONTH FROM A.DTLAN) = ") + G.MesSql()
-        + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") + G.AnoSql() + QLatin1Char(' ');
+                    .consulta = consultaPrevisaoReceita, .semLinhas = semCodigoTCEPrevisaoReceita});
 }
 
 void RECEITALANCADA(TGerador &G)
 {
     GravaLayout(G, {.registro = kReceitaLancada,
-                    .consulta = [](TGerador &G) {
-                        const QString periodo = periodoReceita(G);
-                        return QStringLiteral("SELECT DISTINCT B.EMPRESA, C.COD_TCE AS CODIGO, D.CODLO_TCE AS UNIDADE, "
-                         "CASE WHEN A.VAREC >= 0 THEN '1' WHEN A.VAREC < 0 THEN '2' END AS TIPO, "
-                         "ABS(SUM(A.VAREC)) AS VALOR "
-                         "FROM RECEIT A "
-                         "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-                         "INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
-                         "INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA "
-                         "WHERE B.CODRE NOT LIKE '95%' AND B.EXTRA = 'N' AND ")
-              + periodo
-              + QStringLiteral("Group by 1, 2, 3, 4 "
-                               "UNION ALL "
-                               "SELECT DISTINCT B.EMPRESA, '9'||SUBSTRING(REPLACE(B.CODRE,'.','') FROM 1 FOR 8) AS CODIGO, "
-                               "D.CODLO_TCE AS UNIDADE, "
-                               "CASE WHEN A.VAREC >= 0 THEN '2' WHEN A.VAREC < 0 THEN '1' END AS TIPO, "
-                               "ABS(SUM(A.VAREC)) AS VALOR "
-                               "FROM RECEIT A "
-                               "INNER JOIN RECDIS B ON B.FICHA = A.FICHADEDUZ "
-                               "INNER JOIN RECDIS C ON C.FICHA = A.FICHA "
-                               "INNER JOIN TABEMPRESA D ON D.EMPRESA = B.EMPRESA "
-                               "INNER JOIN RECTAB E ON E.CODRE = C.CODRE "
-                               "WHERE B.EXTRA = 'N' AND B.CODRE NOT LIKE '95%' AND ")
-              + periodo + QStringLiteral("GROUP BY 1,2,3,4");
-                    },
-                    .semLinhas = [](TGerador &G) {
-                        const QString periodo = periodoReceita(G);
-                        return receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, B.CODRE FROM RECEIT A "
-                                               "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
-                                               "INNER JOIN RECTAB C ON C.CODRE = B.CODRE "
-                                               "WHERE SUBSTRING(B.CODRE FROM 1 FOR 2) <> '95' AND B.EXTRA = 'N' "
-                                               "AND COALESCE(C.COD_TCE,'') = '' AND ")
-                                    + periodo + QStringLiteral("ORDER BY 2"));
-                    }});
+                    .consulta = consultaReceitaLancada, .semLinhas = semCodigoTCEReceitaLancada});
 }
 
 const std::vector<const Registro *> &RegistrosOrcamento()

@@ -1,0 +1,36 @@
+#pragma once
+// The entity window's data and handlers, without widgets: the entities of
+// TABEMPRESA with the default budget unit that the remittance files report
+// for each (CODLO_TCE), the one value the window changes.
+#include "EdicaoGrade.h"
+#include "db/DataSet.h"
+#include <QString>
+
+extern const QString kSqlEntidade;  // "select * from TABEMPRESA"
+
+class TEntidade {
+public:
+    TEntidade();
+
+    db::DataSet cdsEntidade;
+    // Refused updates of the last save.
+    int Erros = 0;
+
+    // Closes the main connection: the next open locates the database again,
+    // so a change of the product INI counts from here on.
+    void FormCreate();
+    // Loads the rows (reconnecting) and goes to the first one.
+    void FormShow();
+    // Sets CODLO_TCE of the current row (pending until BtnOKClick).
+    void SetCODLO_TCE(const QString &valor);
+    // Width of CODLO_TCE as the database declares it.
+    int TamanhoCODLO_TCE();
+    // Writes the pending changes in one transaction; after a refusal every
+    // change is dropped and the rows show what the database holds.
+    void BtnOKClick();
+    bool HaAlteracoes() const;
+
+private:
+    void carrega();
+    TAlteracoes m_alteracoes;
+};

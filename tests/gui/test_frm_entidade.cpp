@@ -1,0 +1,277 @@
+// The entity window, offscreen, on a real installation: editing the default
+// budget unit, saving in one transaction, refused updates, and what the grid
+// lets through.
+#include "frame/AppTermination.h"
+#include "frame/BaseDados.h"
+#include "frame/EdicaoGrade.h"
+#include "frame/Localizacao.h"
+#include "support/DialogoModal.h"
+#include "support/Installation.h"
+#include "support/MessageRecorder.h"
+#include "ui/DBGrid.h"
+#include "ui/FrmEntidade.h"
+#include "ui/FrmPrincipal.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using testsupport::Installation;
+using testsupport::InstallationOptions;
+
+namespace {
+
+// One installation for the suite; every test starts from the two entities
+// of its script.
+class Entidades : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_inst = new Installation(); }
+    static void TearDownTestSuite()
+    {
+        delete s_inst;
+        s_inst = nullptr;
+    }
+    void SetUp() override
+    {
+        ClearTerminationRequest();
+        inst = s_inst;
+        inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = IIF(EMPRESA = 1, '020100', '010100')"));
+        dm = inst->createDataModule();
+    }
+    void TearDown() override
+    {
+        w.reset();
+        dm.reset();
+        DM = nullptr;
+        SetProgramDir(QString());
+        ClearTerminationRequest();
+    }
+    void abre()
+    {
+        w = std::make_unique<TFrmEntidade>();
+        w->show();
+    }
+    // CODLO_TCE of each entity as the database holds it.
+    std::map<int, QString> noBanco()
+    {
+        db::DataSet ds;
+        inst->connection().Query(QStringLiteral("SELECT EMPRESA, CODLO_TCE FROM TABEMPRESA"), {}, ds);
+        std::map<int, QString> m;
+        for (ds.First(); !ds.Eof(); ds.Next())
+            m[ds.FieldByName(QStringLiteral("EMPRESA")).AsInteger()] = ds.FieldByName(QStringLiteral("CODLO_TCE")).AsString();
+        return m;
+    }
+    // CODLO_TCE of each entity as the grid shows it.
+    std::map<int, QString> naGrade()
+    {
+        std::map<int, QString> m;
+        TDataSetModel *mod = w->DBGrid1->Modelo();
+        for (int r = 0; r < mod->rowCount(); ++r)
+            m[mod->Texto(r, 0).toInt()] = mod->Texto(r, 2);
+        return m;
+    }
+    // Types a value into a row's CODLO_TCE cell as a user does.
+    void digita(int row, const QString &texto)
+    {
+        const QModelIndex i = w->DBGrid1->Modelo()->index(row, 2);
+        w->DBGrid1->setCurrentIndex(i);
+        w->DBGrid1->edit(i);
+        auto *editor = qobject_cast<QLineEdit *>(w->DBGrid1->indexWidget(i));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        QTest::keyClicks(editor, texto);
+    }
+    QByteArray iniAtual()
+    {
+        QFile ini(inst->iniPath());
+        EXPECT_TRUE(ini.open(QIODevice::ReadOnly));
+        return ini.readAll();
+    }
+    void gravaIni(const QByteArray &texto)
+    {
+        QFile ini(inst->iniPath());
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ini.write(texto);
+    }
+    int linha(int empresa)
+    {
+        TDataSetModel *mod = w->DBGrid1->Modelo();
+        for (int r = 0; r < mod->rowCount(); ++r)
+            if (mod->Texto(r, 0).toInt() == empresa)
+                return r;
+        return -1;
+    }
+
+    testsupport::MessageRecorder boxes;
+    static Installation *s_inst;
+    Installation *inst = nullptr;
+    std::unique_ptr<TDM> dm;
+    std::unique_ptr<TFrmEntidade> w;
+};
+
+Installation *Entidades::s_inst = nullptr;
+
+} // namespace
+
+TEST_F(Entidades, ShowsEveryEntityWithItsColumns)
+{
+    abre();
+    TDataSetModel *mod = w->DBGrid1->Modelo();
+    ASSERT_EQ(mod->rowCount(), 2);
+    EXPECT_EQ(mod->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Empresa"));
+    EXPECT_EQ(mod->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Descrição da Unidade"));
+    EXPECT_EQ(mod->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), QStringLiteral("Unid. Orç. Padrão"));
+    EXPECT_EQ(mod->Texto(linha(2), 1), QStringLiteral("CÂMARA"));
+    EXPECT_EQ(naGrade(), (std::map<int, QString>{{1, QStringLiteral("020100")}, {2, QStringLiteral("010100")}}));
+    // Only the budget unit is editable.
+    EXPECT_FALSE(mod->flags(mod->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(mod->flags(mod->index(0, 1)) & Qt::ItemIsEditable);
+    EXPECT_TRUE(mod->flags(mod->index(0, 2)) & Qt::ItemIsEditable);
+    // Alternating rows, the highlight over both.
+    EXPECT_EQ(w->DBGrid1->CorFundo(1, false), QColor(0xEF, 0xEF, 0xE6));
+    EXPECT_EQ(w->DBGrid1->CorFundo(2, false), QColor(0xF7, 0xF7, 0xEF));
+    EXPECT_EQ(w->DBGrid1->CorFundo(2, true), QColor(0xF7, 0xDE, 0x9C));
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(Entidades, TwoEntitiesSavedTogetherWithOneMessage)
+{
+    abre();
+    digita(linha(1), QStringLiteral("030100"));
+    digita(linha(2), QString());  // cleared: the entity gets no default unit
+    // The second editor is still open when OK is pressed.
+    w->BtnOK->click();
+
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(boxes.seen[0].icon, MsgIcon::Information);
+    const std::map<int, QString> esperado{{1, QStringLiteral("030100")}, {2, QString()}};
+    EXPECT_EQ(noBanco(), esperado);
+    EXPECT_EQ(naGrade(), esperado);
+    EXPECT_FALSE(DM->Conexao.InTransaction());
+    EXPECT_FALSE(w->Entidade().HaAlteracoes());
+
+    // Saved once: pressing OK again writes nothing and still reports.
+    inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '090900' WHERE EMPRESA = 1"));
+    w->BtnOK->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco().at(1), QStringLiteral("090900"));
+}
+
+TEST_F(Entidades, RefusedUpdateUndoesTheWholeSaveInDatabaseAndWindow)
+{
+    abre();
+    digita(linha(1), QStringLiteral("030100"));
+    digita(linha(2), QStringLiteral("040100"));
+    // Someone else changes the second entity meanwhile.
+    inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '050100' WHERE EMPRESA = 2"));
+    w->BtnOK->click();
+
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro"));
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ocorreram Problemas...\r") + kRegistroAlterado);
+    EXPECT_EQ(w->Entidade().Erros, 1);
+    // The first entity's accepted update went with the rollback; the window
+    // shows what the database holds and nothing pending.
+    const std::map<int, QString> esperado{{1, QStringLiteral("020100")}, {2, QStringLiteral("050100")}};
+    EXPECT_EQ(noBanco(), esperado);
+    EXPECT_EQ(naGrade(), esperado);
+    EXPECT_FALSE(w->Entidade().HaAlteracoes());
+    EXPECT_FALSE(DM->Conexao.InTransaction());
+}
+
+TEST_F(Entidades, NoMoreThanSixCharactersAndNoRowAdded)
+{
+    abre();
+    digita(linha(1), QStringLiteral("12345678"));
+    auto *editor = qobject_cast<QLineEdit *>(w->DBGrid1->indexWidget(w->DBGrid1->currentIndex()));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), QStringLiteral("123456"));
+    w->DBGrid1->FinalizaEdicao();
+    EXPECT_EQ(naGrade().at(1), QStringLiteral("123456"));
+    // A longer value set by other means is refused, not cut.
+    EXPECT_THROW(w->Entidade().SetCODLO_TCE(QStringLiteral("1234567")), EDatabaseError);
+
+    // Down arrow on the last row and Insert add nothing.
+    w->DBGrid1->setCurrentIndex(w->DBGrid1->Modelo()->index(1, 1));
+    w->DBGrid1->setFocus();
+    QTest::keyClick(w->DBGrid1, Qt::Key_Down);
+    QTest::keyClick(w->DBGrid1, Qt::Key_Insert);
+    EXPECT_EQ(w->DBGrid1->Modelo()->rowCount(), 2);
+    EXPECT_EQ(w->Entidade().cdsEntidade.RecordCount(), 2);
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+TEST_F(Entidades, EscapeDropsWhatWasNotSaved)
+{
+    abre();
+    digita(linha(1), QStringLiteral("777777"));
+    w->DBGrid1->FinalizaEdicao();
+    QTest::keyClick(w.get(), Qt::Key_Escape);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_EQ(noBanco().at(1), QStringLiteral("020100"));
+    EXPECT_TRUE(boxes.seen.empty());
+}
+
+// Creating the window closes the main connection; showing it opens the
+// database the product INI names at that moment.
+TEST_F(Entidades, OpeningReadsTheProductIniAgain)
+{
+    InstallationOptions outra;
+    outra.pcaspDatabase = false;
+    outra.revenueList = false;
+    Installation segunda(outra);
+    segunda.exec(QStringLiteral("UPDATE TABEMPRESA SET NOME = 'CÂMARA DA OUTRA BASE' WHERE EMPRESA = 2"));
+    segunda.connection().Close();
+
+    ASSERT_TRUE(DM->Conexao.Connected());
+    w = std::make_unique<TFrmEntidade>();
+    EXPECT_FALSE(DM->Conexao.Connected());
+
+    const QByteArray original = iniAtual();
+    gravaIni(QByteArray(original).replace(inst->zorvDir().toLocal8Bit(), segunda.zorvDir().toLocal8Bit()));
+    w->show();
+    EXPECT_TRUE(DM->Conexao.Connected());
+    EXPECT_EQ(w->DBGrid1->Modelo()->Texto(linha(2), 1), QStringLiteral("CÂMARA DA OUTRA BASE"));
+    EXPECT_TRUE(boxes.seen.empty());
+    w.reset();
+    DM->Conexao.Close();
+    gravaIni(original);
+}
+
+// A database that cannot be reached when the window opens: the handler's
+// message, and an empty grid.
+TEST_F(Entidades, ReconnectFailureLeavesTheGridEmpty)
+{
+    const QByteArray original = iniAtual();
+    w = std::make_unique<TFrmEntidade>();
+    gravaIni(QByteArray(original).replace(inst->zorvDir().toLocal8Bit(), QByteArray("/nao/existe/ZORV_8/")));
+    w->show();
+    gravaIni(original);
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(w->DBGrid1->Modelo()->rowCount(), 0);
+}
+
+TEST_F(Entidades, MainWindowButtonOpensItModally)
+{
+    TFrmPrincipal principal;
+    int linhas = -1;
+    testsupport::abreModal<TFrmEntidade>(principal.BtnEntidade, [&](TFrmEntidade *janela) {
+        ASSERT_NE(janela, nullptr);
+        linhas = janela->DBGrid1->Modelo()->rowCount();
+        janela->Btncancelar->click();
+    });
+    EXPECT_EQ(linhas, 2);
+    EXPECT_EQ(FrmEntidade, nullptr);
+    EXPECT_TRUE(boxes.seen.empty());
+}
