@@ -1,7 +1,6 @@
 #pragma once
-// One run of chosen groups (the accounting group by default) through the
-// generation harness (the real generator window, offscreen) on a test
-// installation, with what the user
+// One run of the accounting group through the generation harness (the real
+// generator window, offscreen) on a test installation, with what the user
 // gets from it: the written files, the message boxes, the file-list rows and
 // the saved validation log.
 #include "db/DataPacket.h"
@@ -33,10 +32,10 @@ struct ResultadoGeracao {
     std::vector<EntradaLog> log;             // LOG_ERROS.XML after the run
 };
 
-// A run of the groups `grupos` ("orc,cont,exec,jur,obras"), with the layouts
-// named in `desmarcar` ("NAME,...") left out.
-inline ResultadoGeracao Gera(const QString &programDir, int entidade, const QString &mes, const QString &grupos,
-                             const QString &desmarcar = {}, const std::function<void(TFrmGerar &)> &prepara = {})
+// `grupos` and `extras` (further harness options) serve the other groups.
+inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
+                                     const std::function<void(TFrmGerar &)> &prepara = {},
+                                     const QString &grupos = QStringLiteral("cont"), const QStringList &extras = {})
 {
     QTemporaryDir pasta;
     if (!pasta.isValid())
@@ -44,12 +43,11 @@ inline ResultadoGeracao Gera(const QString &programDir, int entidade, const QStr
     ResultadoGeracao r;
     QString texto, erros;
     QTextStream out(&texto), err(&erros);
-    QStringList args{QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"), QString::number(entidade),
-                     QStringLiteral("--month"), mes, QStringLiteral("--out"), pasta.path() + QLatin1Char('/'),
-                     QStringLiteral("--groups"), grupos};
-    if (!desmarcar.isEmpty())
-        args << QStringLiteral("--uncheck") << desmarcar;
-    r.rc = RunGenerationHarness(args, out, err, prepara);
+    r.rc = RunGenerationHarness(QStringList{QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
+                                 QString::number(entidade), QStringLiteral("--month"), mes, QStringLiteral("--out"),
+                                 pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), grupos}
+                                    + extras,
+                                out, err, prepara);
     out.flush();
     err.flush();
     if (!erros.isEmpty())
@@ -69,12 +67,6 @@ inline ResultadoGeracao Gera(const QString &programDir, int entidade, const QStr
                          log.FieldByName(QStringLiteral("REGISTRO")).AsInteger()});
     }
     return r;
-}
-
-inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
-                                     const std::function<void(TFrmGerar &)> &prepara = {})
-{
-    return Gera(programDir, entidade, mes, QStringLiteral("cont"), {}, prepara);
 }
 
 // Bytes of a file under tests/data/.

@@ -54,8 +54,8 @@ protected:
         for (const QString &s : sql)
             s_inst->exec(s);
         s_inst->connection().Close();
-        ResultadoGeracao r = Gera(s_inst->programDir(), 1, QStringLiteral("03"), QStringLiteral("jur,obras"),
-                                  kOutrosAtos);
+        ResultadoGeracao r = GeraContabil(s_inst->programDir(), 1, QStringLiteral("03"), {}, QStringLiteral("jur,obras"),
+                                          {QStringLiteral("--uncheck"), kOutrosAtos});
         for (const QString &s : desfaz)
             s_inst->exec(s);
         return r;
@@ -142,7 +142,8 @@ TEST(TransferenciasObrasDemo, JanuaryAndMarchWriteEveryFile)
     for (const char *mes : {"01", "03"}) {
         SCOPED_TRACE(mes);
         const ResultadoGeracao r =
-            Gera(inst.programDir(), 1, QString::fromLatin1(mes), QStringLiteral("jur,obras"), kOutrosAtos);
+            GeraContabil(inst.programDir(), 1, QString::fromLatin1(mes), {}, QStringLiteral("jur,obras"),
+                         {QStringLiteral("--uncheck"), kOutrosAtos});
         EXPECT_EQ(r.rc, 0);
         for (const QString &a : kArquivos)
             EXPECT_FALSE(r.arquivos.count(a) == 0 || r.arquivos.at(a).isEmpty()) << a.toStdString();

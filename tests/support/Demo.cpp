@@ -12,10 +12,15 @@ InstallationOptions DemoOptions(const QString &root, const QString &year)
                      QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
                      QStringLiteral("contabil.sql"),
                      demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql"),
-                     demo + QStringLiteral("contabil.sql"),
-                     // After the budget rows, which fill the fiches by position.
-                     QStringLiteral("despesa.sql"), QStringLiteral("transferencias_obras.sql"),
-                     demo + QStringLiteral("transferencias_obras.sql")};
+                     demo + QStringLiteral("contabil.sql")};
+    // The tables of the budget execution, transfers and works come after the
+    // demo's budget rows, which fill the allotments without naming their
+    // columns.
+    for (const QString &s : {QStringLiteral("despesa.sql"), QStringLiteral("execucao.sql"),
+                             QStringLiteral("transferencias_obras.sql")})
+        if (!o.zorvScripts.contains(s))
+            o.zorvScripts << s;
+    o.zorvScripts << demo + QStringLiteral("execucao.sql") << demo + QStringLiteral("transferencias_obras.sql");
     if (year == QLatin1String("2015"))
         o.zorvScripts << demo + QStringLiteral("2015/contabil_2015.sql");
     o.pcaspDatabase = true;
