@@ -52,6 +52,10 @@ InstallationOptions opcoes()
     InstallationOptions o;
     o.zorvScripts = {QStringLiteral("frame.sql"), QStringLiteral("pcasp_zorv.sql"), QStringLiteral("cliente.sql"),
                      QStringLiteral("generator.sql"), QStringLiteral("generator_sintetico.sql")};
+    // The harness process runs the public-works group with its real writers,
+    // on empty tables.
+    o.zorvScripts << QStringLiteral("orcamento.sql") << QStringLiteral("despesa.sql")
+                  << QStringLiteral("transferencias_obras.sql");
     return o;
 }
 
@@ -200,7 +204,11 @@ TEST_F(Janela, HarnessProgramRunsAsAProcess)
     EXPECT_EQ(executa({QStringLiteral("--out"), out.path(), QStringLiteral("--groups"), QStringLiteral("obras")}, saida),
               0);
     EXPECT_EQ(saida, QStringLiteral("box: OK | Arquivos Gerados com Sucesso!\\rContabilidade travada até o dia "
-                                    "31/01/2017!!!\nerrors: 0\n"));
+                                    "31/01/2017!!!\n"
+                                    "file: obra.rem | 0 | 0 Kb |  | 2\n"
+                                    "file: obramedicao.rem | 0 | 0 Kb |  | 2\n"
+                                    "file: obralocalizacao.rem | 0 | 0 Kb |  | 2\n"
+                                    "errors: 0\n"));
     EXPECT_EQ(executa({QStringLiteral("--out"), out.path(), QStringLiteral("--bogus"), QStringLiteral("1")}, saida), 2);
 }
 

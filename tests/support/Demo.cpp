@@ -13,12 +13,14 @@ InstallationOptions DemoOptions(const QString &root, const QString &year)
                      QStringLiteral("contabil.sql"),
                      demo + QStringLiteral("zorv_demo.sql"), demo + QStringLiteral("orcamento.sql"),
                      demo + QStringLiteral("contabil.sql")};
-    // The budget execution's tables come after the demo's budget rows, which
-    // fill the allotments without naming their columns.
-    for (const QString &s : {QStringLiteral("despesa.sql"), QStringLiteral("execucao.sql")})
+    // The tables of the budget execution, transfers and works come after the
+    // demo's budget rows, which fill the allotments without naming their
+    // columns.
+    for (const QString &s : {QStringLiteral("despesa.sql"), QStringLiteral("execucao.sql"),
+                             QStringLiteral("transferencias_obras.sql")})
         if (!o.zorvScripts.contains(s))
             o.zorvScripts << s;
-    o.zorvScripts << demo + QStringLiteral("execucao.sql");
+    o.zorvScripts << demo + QStringLiteral("execucao.sql") << demo + QStringLiteral("transferencias_obras.sql");
     o.zorvScripts << QStringLiteral("juridico.sql") << demo + QStringLiteral("juridico.sql");
     if (year == QLatin1String("2015"))
         o.zorvScripts << demo + QStringLiteral("2015/contabil_2015.sql");

@@ -1,0 +1,79 @@
+-- Tables of the voluntary-transfer and public-works layouts beyond the shared
+-- ones: amendments of agreements, the suppliers' activity codes, works with
+-- their inspectors, contracts, measurements and locations. Loaded after
+-- contabil.sql and despesa.sql.
+
+-- Amendments of an agreement (CADCONV.CONVENIO).
+CREATE TABLE CADCONVADITAMENTO (
+    CONVENIO INTEGER NOT NULL,
+    TERMO VARCHAR(20) NOT NULL,
+    DTLAN DATE,
+    DATAENCERRAMENTO DATE,
+    DTPUBL DATE,
+    DESCRICAO VARCHAR(1000),
+    VALOR NUMERIC(15,2)
+);
+
+-- Activity codes of a supplier, and the activity register (TABELA_CNAE 'S'
+-- for a code of the national classification).
+CREATE TABLE DESFOR_ATIVIDADES (
+    CODIF INTEGER NOT NULL,
+    CODATIV VARCHAR(12) NOT NULL
+);
+CREATE TABLE DESFOR_ATIV (
+    CODATIV VARCHAR(12) NOT NULL PRIMARY KEY,
+    DESCRICAO VARCHAR(120),
+    TABELA_CNAE CHAR(1)
+);
+
+-- Public works; measurements find their work by NUMERO, inspections and
+-- contracts by SEQUENCIAL.
+CREATE TABLE CADOBRA (
+    SEQUENCIAL INTEGER NOT NULL PRIMARY KEY,
+    NUMERO INTEGER,
+    EMPRESA INTEGER,
+    CODLO VARCHAR(6),
+    DESCRICAO VARCHAR(300),
+    SITUACAO VARCHAR(40),
+    FONTE VARCHAR(40),
+    TIPO VARCHAR(40),
+    CATEGORIA VARCHAR(40),
+    VALOR NUMERIC(15,2),
+    DATACON DATE,
+    LOCALIZACAO VARCHAR(200),
+    BAIRRO VARCHAR(60),
+    LAT_INICIAL VARCHAR(20),
+    LONG_INICIAL VARCHAR(20)
+);
+
+CREATE TABLE CADOBRAMEDICAO (
+    CODIGO INTEGER NOT NULL PRIMARY KEY,
+    NUMOBRA INTEGER,
+    TIPOMED VARCHAR(40),
+    OBS VARCHAR(500),
+    DTINI DATE,
+    DTFIM DATE,
+    DTMED DATE,
+    VALOR NUMERIC(15,2),
+    NOTA VARCHAR(20),
+    DTNOTA DATE
+);
+
+-- Inspectors and the inspection of a work (NUMOBRA = CADOBRA.SEQUENCIAL).
+CREATE TABLE CADFISCAL (
+    CODIGO INTEGER NOT NULL PRIMARY KEY,
+    NOME VARCHAR(150),
+    CREA VARCHAR(20)
+);
+CREATE TABLE CADOBRAFISCAL (
+    NUMOBRA INTEGER NOT NULL,
+    NUMFISCAL INTEGER NOT NULL,
+    ART VARCHAR(40)
+);
+
+-- Contracts of a work (CODOBRA = CADOBRA.SEQUENCIAL, CONTRATO =
+-- CONTRATOS.CODIGO).
+CREATE TABLE CONTRATOS_OBRA (
+    CODOBRA INTEGER NOT NULL,
+    CONTRATO VARCHAR(20) NOT NULL
+);
