@@ -23,6 +23,10 @@ const QStringList kArquivos{
     QStringLiteral("publicacao.rem"),         QStringLiteral("adesaoataempenho.rem"),
     QStringLiteral("licitacaoempenho.rem")};
 
+// The voluntary transfers of the group stay out of these runs.
+const QString kTransferencias =
+    QStringLiteral("TRANSFERENCIAVOLUNTARIA,CONVENENTETV,CERTIDAOTV,TRANSFERENCIAVOLUNTARIAEMPENHO");
+
 const QString kOndeContrato = QStringLiteral("MÓDULO CONTAS - MENU CADASTROS AUXILIARES > CONTRATOS - (CONTRATO N.º ");
 const QString kOndeProduto = QStringLiteral("MÓDULO COMPRAS - CADASTRO DE PRODUTOS - (PRODUTO N.º ");
 const QString kOndeLicitacao = QStringLiteral("MÓDULO COMPRAS - CADASTRO DE LICITAÇÕES (LICITAÇÃO N.º ");
@@ -77,7 +81,8 @@ protected:
         for (const QString &s : sql)
             s_inst->exec(s);
         s_inst->exec(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL"));
-        ResultadoGeracao r = GeraContabil(s_inst->programDir(), 1, QStringLiteral("03"), {}, QStringLiteral("jur"));
+        ResultadoGeracao r = GeraContabil(s_inst->programDir(), 1, QStringLiteral("03"), {}, QStringLiteral("jur"),
+                                          {QStringLiteral("--uncheck"), kTransferencias});
         for (const QString &s : desfaz)
             s_inst->exec(s);
         return r;
