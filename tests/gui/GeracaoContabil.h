@@ -32,8 +32,11 @@ struct ResultadoGeracao {
     std::vector<EntradaLog> log;             // LOG_ERROS.XML after the run
 };
 
-inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
-                                     const std::function<void(TFrmGerar &)> &prepara = {})
+// A run of the groups `grupos` ("orc,cont", as the harness takes them) with
+// the layouts of `desmarcar` unticked.
+inline ResultadoGeracao GeraGrupos(const QString &programDir, int entidade, const QString &mes, const QString &grupos,
+                                   const QString &desmarcar = {},
+                                   const std::function<void(TFrmGerar &)> &prepara = {})
 {
     QTemporaryDir pasta;
     if (!pasta.isValid())
@@ -41,10 +44,12 @@ inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, co
     ResultadoGeracao r;
     QString texto, erros;
     QTextStream out(&texto), err(&erros);
-    r.rc = RunGenerationHarness({QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
-                                 QString::number(entidade), QStringLiteral("--month"), mes, QStringLiteral("--out"),
-                                 pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), QStringLiteral("cont")},
-                                out, err, prepara);
+    QStringList args{QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
+                     QString::number(entidade), QStringLiteral("--month"), mes, QStringLiteral("--out"),
+                     pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), grupos};
+    if (!desmarcar.isEmpty())
+        args << QStringLiteral("--uncheck") << desmarcar;
+    r.rc = RunGenerationHarness(args, out, err, prepara);
     out.flush();
     err.flush();
     if (!erros.isEmpty())
@@ -64,6 +69,12 @@ inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, co
                          log.FieldByName(QStringLiteral("REGISTRO")).AsInteger()});
     }
     return r;
+}
+
+inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
+                                     const std::function<void(TFrmGerar &)> &prepara = {})
+{
+    return GeraGrupos(programDir, entidade, mes, QStringLiteral("cont"), {}, prepara);
 }
 
 // Bytes of a file under tests/data/.
