@@ -80,6 +80,35 @@ QString campoFixo(const QString &v, int tamanho)
     return t;
 }
 
+// Saves the log as it stands when a run ends without its normal ending (a
+// cancel, an exception), so the file holds the entries the window showed.
+class GuardaLogDaExecucao {
+public:
+    GuardaLogDaExecucao(db::DataSet &log, const QString &arquivo) : m_log(log), m_arquivo(arquivo) {}
+    ~GuardaLogDaExecucao()
+    {
+        if (m_salvo || !m_log.Active())
+            return;
+        try {
+            db::SaveToFile(m_log, m_arquivo);
+        } catch (...) {
+            // The run's own failure (or the cancel) is what the user is told.
+        }
+    }
+    GuardaLogDaExecucao(const GuardaLogDaExecucao &) = delete;
+    GuardaLogDaExecucao &operator=(const GuardaLogDaExecucao &) = delete;
+    void salva()
+    {
+        db::SaveToFile(m_log, m_arquivo);
+        m_salvo = true;
+    }
+
+private:
+    db::DataSet &m_log;
+    QString m_arquivo;
+    bool m_salvo = false;
+};
+
 } // namespace
 
 // ============================================================== set-up
@@ -767,7 +796,9 @@ void TGerador::BtnOkClick()
     EMPRESA = CodigoEntidade(Cbent.at(CbentIndex));
     MES = QLatin1Char('\'') + MesRef() + QLatin1Char('\'');
 
-    // 11. Running from here.
+    // 11. Running from here. However the run ends, the log on disk ends
+    // with it.
+    GuardaLogDaExecucao guardaLog(CdsLog(), arquivoLog);
     habilitaGrPrinc(false);
     PnSelecao = false;
     m_view->SelecaoHabilitada(false);
@@ -803,7 +834,7 @@ void TGerador::BtnOkClick()
         ShowMessage(QStringLiteral("ERRO"), QStringLiteral("Existem Arquivos Gerados com Erro!"), MsgIcon::Error);
         TabErrosVisivel = true;
         m_view->AbasAlteradas();
-        db::SaveToFile(CdsLog(), arquivoLog);
+        guardaLog.salva();
         AbaAtual = 1;
         CdsLog().First();
         m_view->AbasAlteradas();
@@ -814,7 +845,7 @@ void TGerador::BtnOkClick()
                     MsgIcon::Information);
         TabErrosVisivel = true;
         m_view->AbasAlteradas();
-        db::SaveToFile(CdsLog(), arquivoLog);
+        guardaLog.salva();
         m_view->LogRecarregado();
     }
 

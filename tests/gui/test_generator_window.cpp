@@ -3,6 +3,7 @@
 // reports it.
 #include "BaseDados.h"
 #include "MessageSeam.h"
+#include "db/DataPacket.h"
 #include "generator/LayoutTable.h"
 #include "generator/ui/FrmGerar.h"
 #include "harness/GenerationHarness.h"
@@ -152,6 +153,10 @@ TEST_F(Janela, HarnessCancelsAfterLinesAndUnticksLayouts)
     EXPECT_EQ(QFileInfo(pasta + QStringLiteral("anulacaoliquidacao.rem")).size(), 250 * 40);
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("liquidacao.rem")));
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("notafiscal.rem")));
+    // The cancelled run's log on disk holds the 300 entries the window listed.
+    db::DataSet log;
+    db::LoadFromFile(log, s_inst->programDir() + QStringLiteral("LOG_ERROS.XML"));
+    EXPECT_EQ(log.RecordCount(), 300);
 }
 
 TEST_F(Janela, HarnessExitsOneWhenAnExceptionEndsTheRun)

@@ -384,6 +384,7 @@ TEST_F(Driver, EntityCodesFromOneToFourDigits)
 TEST_F(Driver, AFailingQueryStopsTheRunAndTheCancelRestoresTheWindow)
 {
     s_inst->exec(InsereLinhasTeste(1, 5));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO IN (2, 4)"));
     TGerador G;
     mostra(G);
     G.SubstituiLayout(QStringLiteral("EMPENHO"), LayoutTeste{});
@@ -397,13 +398,17 @@ TEST_F(Driver, AFailingQueryStopsTheRunAndTheCancelRestoresTheWindow)
     // What was written stays; the broken file's row is unfinished.
     EXPECT_EQ(Quantaslin(pasta + QStringLiteral("empenho.rem")), 5);
     ASSERT_EQ(G.LstArqs.size(), 2u);
-    EXPECT_EQ(G.LstArqs[0].imagem, 1);
+    EXPECT_EQ(G.LstArqs[0].imagem, 0);  // finished, with its two errors
     EXPECT_EQ(G.LstArqs[1].imagem, 3);
     EXPECT_EQ(G.LstArqs[1].subItens.size(), 2);
     EXPECT_FALSE(G.PnSelecao);
     EXPECT_EQ(grPrinc, std::vector<bool>{false});
     EXPECT_TRUE(caixas.empty());
     EXPECT_EQ(chamadas.filter(QStringLiteral("LIQUIDACAO")).size(), 0);
+    // The log on disk holds the entries the window lists, not the empty
+    // one of the run's start.
+    EXPECT_EQ(G.CdsLog().RecordCount(), 2);
+    EXPECT_EQ(registrosNoLog(), 2);
 
     // The cancel button closes the open file and gives the window back.
     G.BtnCancelClick();
@@ -456,7 +461,7 @@ TEST_F(Driver, AnUnwritableFolderStopsAtTheFirstFileWithTheIoError)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageOrSecondSave)
+TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageAndSavesTheLog)
 {
     s_inst->exec(InsereLinhasTeste(1, 3));
     s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO"));
@@ -472,7 +477,7 @@ TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageOrSecondSave)
     // EMPENHO was the first writer of its group: nothing after it ran.
     EXPECT_EQ(chamadas.last(), QStringLiteral("CONTÁBEIS/MOVCONFINAL"));
     EXPECT_EQ(G.ErrosGeral, 3);
-    EXPECT_EQ(registrosNoLog(), 0);  // the log of the run's start
+    EXPECT_EQ(registrosNoLog(), 3);  // the entries the window listed
     EXPECT_FALSE(G.TabErrosVisivel);
     db::DataSet ds;
     s_inst->connection().Query(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA WHERE TRAVADIARIO IS NOT NULL"), {}, ds);
