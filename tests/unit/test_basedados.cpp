@@ -44,8 +44,8 @@ TEST(DataModule, MissingChartOfAccountsDatabaseLeavesTheRulesEmpty)
     auto dm = inst.createDataModule();
 
     EXPECT_FALSE(dm->PCASP_OBJ);
-    // The message, then the connection's own error through the handler.
-    ASSERT_EQ(boxes.seen.size(), 2u);
+    // The message alone: the failed connection attempt adds no second box.
+    ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(boxes.seen[0].icon, MsgIcon::Error);
     EXPECT_EQ(boxes.seen[0].text,
@@ -72,7 +72,7 @@ TEST(DataModule, UnloadableClientLibraryAsksToEnd)
     EXPECT_TRUE(boxes.seen[0].text.startsWith(
         QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado")));
     EXPECT_TRUE(TerminationRequested());
-    EXPECT_EQ(boxes.seen.size(), 2u); // the connection then fails, through the handler
+    EXPECT_EQ(boxes.seen.size(), 1u); // one failure, one message
     EXPECT_FALSE(dm->PCASP_OBJ);
     ClearTerminationRequest();
 }
