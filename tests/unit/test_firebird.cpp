@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -299,8 +300,12 @@ TEST_F(FirebirdTest, FailingScriptLeavesNoHalfWrittenData)
 // message, quickly, and never shows the login.
 TEST(FirebirdErrors, BadInputRaisesWithStatusCodeAndMessage)
 {
+    // The program's locale, as the application object sets it from the
+    // environment (UTF-8 file names here).
+    std::setlocale(LC_ALL, "C.UTF-8");
     FixtureDb fixture;
     const QString missing = QDir(fixture.folder()).filePath("nao-existe.fdb");
+    const QString acentuado = QDir(fixture.folder()).filePath(QString::fromUtf8("Ação/não-existe.fdb"));
     db::setConfiguredLogin("MPMCZQW5", "segredo-77");
     struct Case {
         const char *what;
@@ -312,6 +317,10 @@ TEST(FirebirdErrors, BadInputRaisesWithStatusCodeAndMessage)
     const Case cases[] = {
         {"missing database file",
          [&] { Connection c; c.Params().database = missing; c.Open(); }, isc_io_error, -902, "nao-existe.fdb"},
+        // The message quotes the name in the encoding it was passed in.
+        {"missing database under an accented folder",
+         [&] { Connection c; c.Params().database = acentuado; c.Open(); }, isc_io_error, -902,
+         "Ação/não-existe.fdb"},
         {"server that does not answer",
          [] { Connection c; c.Params().database = "127.0.0.1/1:/tmp/x.fdb"; c.Open(); }, isc_network_error, -902,
          "Unable to complete network request"},
