@@ -500,8 +500,10 @@ void TGerador::LstArqsDblClick(int row)
         const QString arquivo = EdPasta + caption;
         if (!QFileInfo::exists(arquivo))
             return;
+        // The editor's path is the program and the file its one argument:
+        // blanks in either ("C:\\Program Files\\...") stay inside them.
         if (!editor.isEmpty() && QFileInfo(editor).isFile())
-            AbreModulo(editor + QStringLiteral(" \"") + arquivo + QLatin1Char('"'));
+            AbreModulo(editor, {QDir::toNativeSeparators(arquivo)});
     } catch (...) {
         // A double click never reports anything.
     }

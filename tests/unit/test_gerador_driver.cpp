@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 using testsupport::Installation;
 using testsupport::InstallationOptions;
@@ -482,6 +484,51 @@ TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageAndSavesTheLog)
     db::DataSet ds;
     s_inst->connection().Query(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA WHERE TRAVADIARIO IS NOT NULL"), {}, ds);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+}
+
+TEST_F(Driver, DoubleClickOpensTheFileInAnEditorUnderAFolderWithBlanks)
+{
+    // The editor: a script under "Program Files" that writes down the
+    // arguments it got, one per line.
+    const QString pastaEditor = out.filePath(QStringLiteral("Program Files/Editor de Texto"));
+    ASSERT_TRUE(QDir().mkpath(pastaEditor));
+    const QString editor = pastaEditor + QStringLiteral("/editor.sh");
+    const QString recebido = out.filePath(QStringLiteral("recebido.txt"));
+    {
+        QFile f(editor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + QFile::encodeName(recebido) + "\"\n");
+    }
+    QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        TIniFile ini(s_inst->iniPath());
+        ini.WriteString(QStringLiteral("BELQO2013"), QStringLiteral("BLOCO_NOTAS"), editor);
+        ini.UpdateFile();
+    }
+    const QString saida = out.filePath(QStringLiteral("saída com espaço")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(saida));
+    QFile rem(saida + QStringLiteral("empenho.rem"));
+    ASSERT_TRUE(rem.open(QIODevice::WriteOnly));
+    rem.close();
+
+    TGerador G;
+    G.EdPasta = saida;
+    G.LstArqs.push_back(LinhaArquivo{QStringLiteral("empenho.rem")});
+    G.LstArqsDblClick(0);
+
+    QDeadlineTimer prazo(10000);
+    while (!QFileInfo::exists(recebido) && !prazo.hasExpired())
+        QThread::msleep(20);
+    QFile r(recebido);
+    QDeadlineTimer escrita(2000);
+    while (QFileInfo(recebido).size() == 0 && !escrita.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly)) << "the editor did not start";
+    EXPECT_EQ(QString::fromUtf8(r.readAll()), saida + QStringLiteral("empenho.rem\n"));
+
+    TIniFile ini(s_inst->iniPath());
+    ini.WriteString(QStringLiteral("BELQO2013"), QStringLiteral("BLOCO_NOTAS"), QString());
+    ini.UpdateFile();
 }
 
 } // namespace
