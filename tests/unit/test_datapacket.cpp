@@ -228,6 +228,12 @@ TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
         head + "<ROW N=\"doze\"/></ROWDATA></DATAPACKET>",      // not a number
         head + "</METADATA></ROWDATA></DATAPACKET>",            // misplaced end tag
         "<DATAPACKET><METADATA></METADATA><ROWDATA/></DATAPACKET>",  // no fields
+        // Declarations are refused before anything they declare is used: no
+        // entity is expanded, no outside file is read.
+        "<!DOCTYPE DATAPACKET [<!ENTITY x \"12\">]>" + head + "<ROW N=\"&x;\"/></ROWDATA></DATAPACKET>",
+        "<!DOCTYPE DATAPACKET [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>" + head
+            + "<ROW N=\"&x;\"/></ROWDATA></DATAPACKET>",
+        head + "<ROW N=\"&naodeclarada;\"/></ROWDATA></DATAPACKET>",
     };
     for (const QByteArray &xml : bad) {
         const QString msg = loadError(xml, ds);
@@ -252,6 +258,52 @@ TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
         FAIL() << "no exception";
     } catch (const EDatabaseError &e) {
         EXPECT_TRUE(e.Message().contains("/nao/existe/LOG_ERROS.XML")) << e.Message().toStdString();
+    }
+}
+
+TEST(DataPacket, DeclaredWidthIsHonoured)
+{
+    DataSet ds("CdsLog");
+    ds.SetFieldDefs(logDefs());
+    ds.CreateDataSet();
+    appendLog(ds, "antes", QString(), 1);
+
+    const auto packet = [](const QByteArray &value) {
+        return "<DATAPACKET><METADATA><FIELDS>"
+               "<FIELD attrname=\"C\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"5\"/>"
+               "<FIELD attrname=\"S\" fieldtype=\"string\" WIDTH=\"3\"/>"
+               "<FIELD attrname=\"L\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA>"
+            + value + "</ROWDATA></DATAPACKET>";
+    };
+    struct Case {
+        QByteArray row;
+        bool accepted;
+    };
+    const QByteArray longo(100000, 'x');
+    const Case cases[] = {
+        {"<ROW C=\"" + cp1252("açãoé") + "\" S=\"abc\"/>", true},  // widths count characters
+        {"<ROW S=\"&#013;&#010;a\"/>", true},                      // a reference is one character
+        {"<ROW L=\"" + longo + "\"/>", true},                       // no width declared
+        {"<ROW C=\"abcdef\"/>", false},
+        {"<ROW S=\"abcd\"/>", false},
+        {"<ROW S=\"" + longo + "\"/>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.left(60).constData());
+        const QString msg = loadError(packet(c.row), ds);
+        if (c.accepted) {
+            EXPECT_EQ(msg, QString());
+            EXPECT_EQ(ds.RecordCount(), 1);
+            ds.Close();
+            ds.SetFieldDefs(logDefs());
+            ds.CreateDataSet();
+            appendLog(ds, "antes", QString(), 1);
+        } else {
+            EXPECT_TRUE(msg.startsWith(QString::fromUtf8("Pacote de dados XML inválido: o valor do campo ")))
+                << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QString::fromUtf8("mais que a largura declarada"))) << msg.toStdString();
+            EXPECT_EQ(ds.FieldByName("DESCRICAO").AsString(), QString("antes"));
+        }
     }
 }
 
