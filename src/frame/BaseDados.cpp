@@ -186,7 +186,7 @@ void TDM::RelLogBeforePrint()
     CdsCliente.Open();
 }
 
-QString TDM::TravaDiario(const QString &Mes, const QString &COD)
+QString TDM::TravaDiario(const QString &Mes, const QString &COD, const QDate &hojeData)
 {
     cdsAUXILIAR.Close();
     cdsAUXILIAR.SetSQL(QStringLiteral("SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = ? "), {db::Value(COD)});
@@ -194,7 +194,7 @@ QString TDM::TravaDiario(const QString &Mes, const QString &COD)
     QString trava = cdsAUXILIAR.FieldByName(QStringLiteral("TRAVA")).AsString();
 
     if (trava.isEmpty()) {
-        const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString hoje = hojeData.toString(QStringLiteral("dd/MM/yyyy"));
         const QString mes = hoje.mid(3, 2);
         const QString ano = hoje.mid(6, 4);
         trava = PegaDia(mes, ano) + QStringLiteral("/") + mes + QStringLiteral("/") + ano;
