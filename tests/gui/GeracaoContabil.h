@@ -19,6 +19,8 @@
 namespace testsupport {
 
 struct EntradaLog {
+    QString status;
+    QString tipo;  // TIPOARQUIVO
     QString arquivo;
     QString descricao;
     QString resolver;
@@ -65,7 +67,7 @@ inline ResultadoGeracao GeraGrupos(const QString &programDir, int entidade, cons
     db::LoadFromFile(log, programDir + QStringLiteral("LOG_ERROS.XML"));
     for (log.First(); !log.Eof(); log.Next()) {
         auto campo = [&log](const char *nome) { return log.FieldByName(QString::fromLatin1(nome)).AsString().trimmed(); };
-        r.log.push_back({campo("ARQUIVO"), campo("DESCRICAO"), campo("RESOLVER"),
+        r.log.push_back({campo("STATUS"), campo("TIPOARQUIVO"), campo("ARQUIVO"), campo("DESCRICAO"), campo("RESOLVER"),
                          log.FieldByName(QStringLiteral("REGISTRO")).AsInteger()});
     }
     return r;
