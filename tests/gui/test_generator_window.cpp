@@ -9,6 +9,7 @@
 #include "harness/GenerationHarness.h"
 #include "support/Installation.h"
 #include "support/LayoutTeste.h"
+#include "support/QStringPrint.h"
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
@@ -28,8 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using testsupport::Installation;
 using testsupport::InstallationOptions;

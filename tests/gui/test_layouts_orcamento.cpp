@@ -6,6 +6,7 @@
 #include "db/DataPacket.h"
 #include "db/DataSet.h"
 #include "support/Installation.h"
+#include "support/QStringPrint.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,6 @@
 
 using testsupport::Installation;
 using testsupport::InstallationOptions;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -7,19 +7,12 @@
 #include "db/Exceptions.h"
 #include "db/Firebird.h"
 #include "support/FixtureDb.h"
+#include "support/QStringPrint.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-// Readable QString in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -1,3 +1,4 @@
+#include "BaseDados.h"
 #include "db/DataPacket.h"
 #include "db/Exceptions.h"
 #include "db/Win1252.h"
@@ -9,20 +10,6 @@
 using namespace db;
 
 namespace {
-
-std::vector<FieldDef> logDefs()
-{
-    return {
-        {"STATUS", FieldType::FixedChar, 11},
-        {"TIPOARQUIVO", FieldType::FixedChar, 50},
-        {"ARQUIVO", FieldType::FixedChar, 50},
-        {"REGISTRO", FieldType::Integer},
-        {"DESCRICAO", FieldType::FixedChar, 5000},
-        {"RESOLVER", FieldType::FixedChar, 5000},
-        {"DATA", FieldType::Date},
-        {"HORA", FieldType::Time},
-    };
-}
 
 void appendLog(DataSet &log, const QString &desc, const QString &resolver, int reg)
 {
@@ -55,7 +42,7 @@ QString loadError(const QByteArray &xml, DataSet &ds)
 TEST(DataPacket, WritesThePlainVariantExactly)
 {
     DataSet log("CdsLog");
-    log.SetFieldDefs(logDefs());
+    log.SetFieldDefs(TDM::LogFieldDefs());
     log.CreateDataSet();
     appendLog(log, QString::fromUtf8("Valor “€ 5” <inválido> & 'x'\r\nLinha 2"), QString(), 3);
     log.Append();
@@ -107,7 +94,7 @@ TEST(DataPacket, LogRoundTripsThroughAFile)
     const QString path = dir.filePath("LOG_ERROS.XML");
 
     DataSet log("CdsLog");
-    log.SetFieldDefs(logDefs());
+    log.SetFieldDefs(TDM::LogFieldDefs());
     log.CreateDataSet();
     const QString desc = QString::fromUtf8("Credor \"José\" d'Ávila sem CPF\r\nR$ 1.234,56 – € ação\tfim");
     const QString resolver = QString::fromUtf8("Módulo Contábil > Cadastros > Credores (código 12)");
@@ -119,9 +106,9 @@ TEST(DataPacket, LogRoundTripsThroughAFile)
     LoadFromFile(back, path);
     ASSERT_EQ(back.FieldDefs().size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(back.FieldDefs()[i].name, logDefs()[i].name);
-        EXPECT_EQ(back.FieldDefs()[i].type, logDefs()[i].type);
-        EXPECT_EQ(back.FieldDefs()[i].size, logDefs()[i].size);
+        EXPECT_EQ(back.FieldDefs()[i].name, TDM::LogFieldDefs()[i].name);
+        EXPECT_EQ(back.FieldDefs()[i].type, TDM::LogFieldDefs()[i].type);
+        EXPECT_EQ(back.FieldDefs()[i].size, TDM::LogFieldDefs()[i].size);
     }
     ASSERT_EQ(back.RecordCount(), 2);
     EXPECT_EQ(back.FieldByName("STATUS").AsString(), QString("ERRO"));
@@ -212,7 +199,7 @@ TEST(DataPacket, EncodingFollowsTheDeclaration)
 TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
 {
     DataSet ds("CdsLog");
-    ds.SetFieldDefs(logDefs());
+    ds.SetFieldDefs(TDM::LogFieldDefs());
     ds.CreateDataSet();
     appendLog(ds, "antes", QString(), 1);
 
@@ -264,7 +251,7 @@ TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
 TEST(DataPacket, DeclaredWidthIsHonoured)
 {
     DataSet ds("CdsLog");
-    ds.SetFieldDefs(logDefs());
+    ds.SetFieldDefs(TDM::LogFieldDefs());
     ds.CreateDataSet();
     appendLog(ds, "antes", QString(), 1);
 
@@ -295,7 +282,7 @@ TEST(DataPacket, DeclaredWidthIsHonoured)
             EXPECT_EQ(msg, QString());
             EXPECT_EQ(ds.RecordCount(), 1);
             ds.Close();
-            ds.SetFieldDefs(logDefs());
+            ds.SetFieldDefs(TDM::LogFieldDefs());
             ds.CreateDataSet();
             appendLog(ds, "antes", QString(), 1);
         } else {

@@ -8,6 +8,7 @@
 #include <clocale>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ibase.h>  // the server's status codes (isc_io_error, ...)
 
 using db::Connection;
 using db::Decimal;
@@ -17,14 +18,9 @@ using testsupport::FixtureDb;
 
 namespace {
 
-// ISC status codes the tests expect.
-constexpr intptr_t isc_io_error = 335544344;
-constexpr intptr_t isc_unavailable = 335544375;
-constexpr intptr_t isc_dsql_error = 335544569;
-constexpr intptr_t isc_network_error = 335544721;
-constexpr intptr_t isc_unique_key_violation = 335544665;
-constexpr intptr_t isc_string_truncation = 335544321;
-constexpr intptr_t isc_dsql_wrong_param_num = 336003111;
+// The program's locale, as its application object sets it from the
+// environment (UTF-8 file names here), before the client library is loaded.
+const bool kLocalePrograma = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
 
 // The first row of a statement, read through a cursor.
 std::vector<Value> firstRow(Connection &c, const QString &sql, const std::vector<Value> &params = {})
@@ -300,9 +296,6 @@ TEST_F(FirebirdTest, FailingScriptLeavesNoHalfWrittenData)
 // message, quickly, and never shows the login.
 TEST(FirebirdErrors, BadInputRaisesWithStatusCodeAndMessage)
 {
-    // The program's locale, as the application object sets it from the
-    // environment (UTF-8 file names here).
-    std::setlocale(LC_ALL, "C.UTF-8");
     FixtureDb fixture;
     const QString missing = QDir(fixture.folder()).filePath("nao-existe.fdb");
     const QString acentuado = QDir(fixture.folder()).filePath(QString::fromUtf8("Ação/não-existe.fdb"));
@@ -344,7 +337,7 @@ TEST(FirebirdErrors, BadInputRaisesWithStatusCodeAndMessage)
          isc_unique_key_violation, -803, "violation of PRIMARY or UNIQUE KEY constraint"},
         {"string truncation",
          [&] { fixture.connection().ExecSQL("INSERT INTO CADCLI (CGC, EST) VALUES ('1', ?)", {"ÁÉÍ"}); },
-         isc_string_truncation, -802, "string right truncation"},
+         isc_arith_except, -802, "string right truncation"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
