@@ -459,7 +459,10 @@ Packet parsePacket(const QByteArray &xml)
             malformed(QStringLiteral("marca <%1> não fechada").arg(stack.last()));
         if (!sawRoot && text.trimmed().isEmpty())
             malformed(QStringLiteral("o conteúdo não é um pacote de dados (falta <DATAPACKET>)"));
-        failAt(r, QStringLiteral("XML malformado, coluna %1: %2").arg(r.columnNumber()).arg(r.errorString()));
+        malformed(QStringLiteral("XML malformado na linha %1, coluna %2: %3")
+                      .arg(r.lineNumber())
+                      .arg(r.columnNumber())
+                      .arg(r.errorString()));
     }
     if (!sawRoot)
         malformed(QStringLiteral("o conteúdo não é um pacote de dados (falta <DATAPACKET>)"));
