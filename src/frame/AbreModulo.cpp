@@ -1,6 +1,5 @@
 #include "AbreModulo.h"
 #include <QProcess>
-#include <QStringList>
 #ifdef Q_OS_WIN
 #include <windows.h>
 #endif
@@ -10,9 +9,17 @@ bool AbreModulo(const QString &Caminho)
     QStringList args = QProcess::splitCommand(Caminho);
     if (args.isEmpty())
         return false;
+    const QString programa = args.takeFirst();
+    return AbreModulo(programa, args);
+}
+
+bool AbreModulo(const QString &Programa, const QStringList &Argumentos)
+{
+    if (Programa.trimmed().isEmpty())
+        return false;
     QProcess process;
-    process.setProgram(args.takeFirst());
-    process.setArguments(args);
+    process.setProgram(Programa);
+    process.setArguments(Argumentos);
 #ifdef Q_OS_WIN
     // A console program gets a console of its own, even when started from the
     // window program (which has none).

@@ -108,9 +108,20 @@ void connectionFailure(const QString &msg)
     reconnect();
 }
 
+// A text of the database that the connection's code page cannot hold: the
+// server reports it as a string truncation, which names nothing useful.
+constexpr intptr_t kTransliteracao = 335544565;
+
 // The texts the database client's status codes select; true when the code is listed.
 bool TrataErroIB(const EIBInterBaseError &e)
 {
+    if (e.hasCode(kTransliteracao)) {
+        info(QStringLiteral("Um texto do banco de dados tem caractere que não pode ser convertido para a página de "
+                            "código Windows-1252 (WIN1252) usada pelo sistema.\rCorrija o texto no módulo em que "
+                            "foi cadastrado e gere novamente.\r\rErro: ")
+             + e.Message());
+        return true;
+    }
     struct Entry {
         QString text;
         bool appendMessage;
@@ -308,6 +319,8 @@ MainConnectionReconnector SetMainConnectionReconnector(MainConnectionReconnector
 
 void AppException(const std::exception &E)
 {
+    if (dynamic_cast<const EAbort *>(&E))
+        return;  // its message was shown where it was raised
     const QString msg = messageOf(E);
     if (const auto *ib = dynamic_cast<const EIBInterBaseError *>(&E)) {
         // The database layer raises this class for every failure, the server's

@@ -98,9 +98,13 @@ void TDM::ConexaoBeforeConnect()
 {
     // 1. The Firebird client library stands where the driver library was.
     const QString iniDir = camIniUsuario(QStringLiteral("ZORV.INI"), false);
-    QString ano, dll, dirServidor;
+    QString ano, dll, dirServidor, arquivoIni;
+    bool temSecao = false;
     {
         TIniFile ini(iniDir + QStringLiteral("Zorv.ini"));
+        // The product's spelling of the name when the file is not there.
+        arquivoIni = QFileInfo::exists(ini.FileName()) ? ini.FileName() : iniDir + QStringLiteral("ZORV.INI");
+        temSecao = ini.SectionExists(QStringLiteral("ZORV"));
         ano = ini.ReadString(QStringLiteral("ZORV"), QStringLiteral("Ano"), QString());
         dll = ini.ReadString(QStringLiteral("ZORV"), QStringLiteral("DLL"), QString());
         dirServidor = ini.ReadString(QStringLiteral("ZORV"), QStringLiteral("Diretorio_Servidor"),
@@ -114,12 +118,23 @@ void TDM::ConexaoBeforeConnect()
                                    "Conexão Nova\" .\r\rO Sistema será finalizado."),
                     MsgIcon::Error);
         Application_Terminate();
+        // Told once: the connection attempt would only add a second box.
+        throw EAbort(QStringLiteral("Biblioteca do Firebird não encontrada."));
     }
 
-    // 3. Working folder (one level; a failure is ignored).
+    // Without the INI's section every path below would be a default that
+    // leads nowhere: the connection fails naming the file looked for.
+    if (!temSecao)
+        throw Exception(QStringLiteral("Não foi possível localizar a base de dados: o arquivo de configuração \"")
+                        + QDir::toNativeSeparators(arquivoIni)
+                        + QStringLiteral("\" não foi encontrado ou não tem a seção [ZORV]."));
+
+    // 3. Working folder (one level; a failure is ignored). A folder that is
+    // not an absolute path of this machine (the Windows default elsewhere)
+    // is not created relative to the current folder.
     VarLocalServidor = dirServidor + QStringLiteral("LUMEQ2014") + BarraDir();
     VarLocalArquivos = VarLocalServidor;
-    if (!QFileInfo(VarLocalServidor).isDir())
+    if (QDir::isAbsolutePath(VarLocalServidor) && !QFileInfo(VarLocalServidor).isDir())
         QDir().mkdir(VarLocalServidor);
 
     // 4, 5. Client library and database path.
@@ -137,7 +152,8 @@ void TDM::ConexaoPCASPBeforeConnect()
                                    "O Sistema será finalizado."),
                     MsgIcon::Error);
         Application_Terminate();
-        return;
+        // Told once: the connection attempt would fail again for an empty name.
+        throw EAbort(QStringLiteral("TCE_PCASP.FDB não encontrada."));
     }
     TIniFile ini(camIniUsuario(QStringLiteral("ZORV.INI"), false) + QStringLiteral("Zorv.ini"));
     db::ConnectionParams &p = ConexaoPCASP.Params();
@@ -170,7 +186,7 @@ void TDM::RelLogBeforePrint()
     CdsCliente.Open();
 }
 
-QString TDM::TravaDiario(const QString &Mes, const QString &COD)
+QString TDM::TravaDiario(const QString &Mes, const QString &COD, const QDate &hojeData)
 {
     cdsAUXILIAR.Close();
     cdsAUXILIAR.SetSQL(QStringLiteral("SELECT TRAVA FROM TABEMPRESA WHERE EMPRESA = ? "), {db::Value(COD)});
@@ -178,7 +194,7 @@ QString TDM::TravaDiario(const QString &Mes, const QString &COD)
     QString trava = cdsAUXILIAR.FieldByName(QStringLiteral("TRAVA")).AsString();
 
     if (trava.isEmpty()) {
-        const QString hoje = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
+        const QString hoje = hojeData.toString(QStringLiteral("dd/MM/yyyy"));
         const QString mes = hoje.mid(3, 2);
         const QString ano = hoje.mid(6, 4);
         trava = PegaDia(mes, ano) + QStringLiteral("/") + mes + QStringLiteral("/") + ano;

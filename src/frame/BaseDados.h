@@ -4,6 +4,7 @@
 // log with its report, and the chart-of-accounts rules object.
 #include "db/DataSet.h"
 #include "db/Firebird.h"
+#include <QDate>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -61,7 +62,9 @@ public:
     void ConexaoBeforeConnect();
     void ConexaoPCASPBeforeConnect();
     void RelLogBeforePrint();
-    QString TravaDiario(const QString &Mes, const QString &COD);
+    // `hoje` is the day the run ends (the lock of an entity without one is
+    // the last day of its month).
+    QString TravaDiario(const QString &Mes, const QString &COD, const QDate &hoje = QDate::currentDate());
 
     // Prints (previews) the log report from CdsLog, CdsCliente and CdsLogo.
     void PrintRelLog();

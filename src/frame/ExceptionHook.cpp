@@ -24,6 +24,8 @@ bool ExceptionHookInstalled()
 
 void HandleApplicationException(const std::exception &e)
 {
+    if (dynamic_cast<const EAbort *>(&e))
+        return;  // already told
     if (hook()) {
         hook()(e);
         return;

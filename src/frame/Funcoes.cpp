@@ -34,12 +34,37 @@ constexpr CharMap identityMap()
     return m;
 }
 
-// Line breaks become blanks so a field never splits its record line.
+// A control character (line breaks, TAB, NUL, DEL) would split the record
+// line or carry bytes the court's reader refuses: every field holds a blank
+// in its place.
+inline bool isControl(char16_t c) { return c < 32 || c == 127; }
+
+// The value with each control character written as a blank; the same text
+// (no copy) when it holds none.
+QString semControle(const QString &campo)
+{
+    const char16_t *p = reinterpret_cast<const char16_t *>(campo.utf16());
+    const qsizetype n = campo.size();
+    qsizetype i = 0;
+    while (i < n && !isControl(p[i]))
+        ++i;
+    if (i == n)
+        return campo;
+    QString r = campo;
+    char16_t *o = reinterpret_cast<char16_t *>(r.data());
+    for (; i < n; ++i) {
+        if (isControl(o[i]))
+            o[i] = u' ';
+    }
+    return r;
+}
+
 constexpr CharMap makeTextMap()
 {
     CharMap m = identityMap();
-    m[10] = u' ';
-    m[13] = u' ';
+    for (int i = 0; i < 32; ++i)
+        m[i] = u' ';
+    m[127] = u' ';
     return m;
 }
 
@@ -91,9 +116,10 @@ QString fieldText(const QString &campo, int tamanho, const CharMap &map)
     return r;
 }
 
+// A control character counts as the blank it stands for.
 inline bool droppedFromCode(char16_t c)
 {
-    return c == u' ' || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-';
+    return c == u' ' || isControl(c) || c == u'.' || c == u'/' || c == u'x' || c == u'X' || c == u'-';
 }
 
 // Kinds "I" and "N": separators removed, the first `tamanho` characters kept
@@ -414,25 +440,25 @@ QString Ret(const QString &Tipo, const QString &Campo, int Tamanho)
         case u'N':
             return fieldCode(Campo, Tamanho);
         case u'D':
-            return fieldDate(Campo);
+            return fieldDate(semControle(Campo));
         case u'C':
             return fieldText(Campo, Tamanho, kFoldMap);
         case u'S':
             return fieldText(Campo, Tamanho, kTextMap);
         case u'V':
-            return fieldAmount(Campo, Tamanho);
+            return fieldAmount(semControle(Campo), Tamanho);
         }
         break;
     case 2:
         if (t[0] == u'V' && t[1] == u'5')
-            return fieldQuantity(Campo);
+            return fieldQuantity(semControle(Campo));
         break;
     case 4:
         if (Tipo == QLatin1String("NDIR"))
-            return fieldDigitsRight(Campo, Tamanho);
+            return fieldDigitsRight(semControle(Campo), Tamanho);
         break;
     }
-    return Campo;
+    return semControle(Campo);
 }
 
 QString Vazio(const QString &Campo, int Tamanho)

@@ -18,7 +18,9 @@ namespace db { class Connection; }
 // Formats one field. Kinds: "I"/"N" (codes, zero-filled), "D" (date as
 // YYYYMMDD), "C" (free text, accents folded), "S" (text), "NDIR" (digits
 // completed on the right), "V" (amount with two decimals), "V5" (quantity
-// with five decimals); any other kind returns `Campo` unchanged.
+// with five decimals); any other kind returns `Campo` unchanged. Whatever the
+// kind, a control character (codes 0-31 and 127) is taken as a blank before
+// the kind's own rules, so no field splits its record line.
 // Throws EConvertError for a date or an amount it cannot read, and for an
 // amount that does not fit in `Tamanho`.
 QString Ret(const QString &Tipo, const QString &Campo, int Tamanho);

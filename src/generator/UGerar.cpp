@@ -80,6 +80,35 @@ QString campoFixo(const QString &v, int tamanho)
     return t;
 }
 
+// Saves the log as it stands when a run ends without its normal ending (a
+// cancel, an exception), so the file holds the entries the window showed.
+class GuardaLogDaExecucao {
+public:
+    GuardaLogDaExecucao(db::DataSet &log, const QString &arquivo) : m_log(log), m_arquivo(arquivo) {}
+    ~GuardaLogDaExecucao()
+    {
+        if (m_salvo || !m_log.Active())
+            return;
+        try {
+            db::SaveToFile(m_log, m_arquivo);
+        } catch (...) {
+            // The run's own failure (or the cancel) is what the user is told.
+        }
+    }
+    GuardaLogDaExecucao(const GuardaLogDaExecucao &) = delete;
+    GuardaLogDaExecucao &operator=(const GuardaLogDaExecucao &) = delete;
+    void salva()
+    {
+        db::SaveToFile(m_log, m_arquivo);
+        m_salvo = true;
+    }
+
+private:
+    db::DataSet &m_log;
+    QString m_arquivo;
+    bool m_salvo = false;
+};
+
 } // namespace
 
 // ============================================================== set-up
@@ -522,8 +551,10 @@ void TGerador::LstArqsDblClick(int row)
         const QString arquivo = EdPasta + caption;
         if (!QFileInfo::exists(arquivo))
             return;
+        // The editor's path is the program and the file its one argument:
+        // blanks in either ("C:\\Program Files\\...") stay inside them.
         if (!editor.isEmpty() && QFileInfo(editor).isFile())
-            AbreModulo(editor + QStringLiteral(" \"") + arquivo + QLatin1Char('"'));
+            AbreModulo(editor, {QDir::toNativeSeparators(arquivo)});
     } catch (...) {
         // A double click never reports anything.
     }
@@ -807,7 +838,9 @@ void TGerador::BtnOkClick()
     EMPRESA = CodigoEntidade(Cbent.at(CbentIndex));
     MES = QLatin1Char('\'') + MesRef() + QLatin1Char('\'');
 
-    // 11. Running from here.
+    // 11. Running from here. However the run ends, the log on disk ends
+    // with it.
+    GuardaLogDaExecucao guardaLog(CdsLog(), arquivoLog);
     habilitaGrPrinc(false);
     PnSelecao = false;
     m_view->SelecaoHabilitada(false);
@@ -847,7 +880,7 @@ void TGerador::BtnOkClick()
         ShowMessage(QStringLiteral("ERRO"), QStringLiteral("Existem Arquivos Gerados com Erro!"), MsgIcon::Error);
         TabErrosVisivel = true;
         m_view->AbasAlteradas();
-        db::SaveToFile(CdsLog(), arquivoLog);
+        guardaLog.salva();
         AbaAtual = 1;
         CdsLog().First();
         m_view->AbasAlteradas();
@@ -858,7 +891,7 @@ void TGerador::BtnOkClick()
                     MsgIcon::Information);
         TabErrosVisivel = true;
         m_view->AbasAlteradas();
-        db::SaveToFile(CdsLog(), arquivoLog);
+        guardaLog.salva();
         m_view->LogRecarregado();
     }
 

@@ -19,6 +19,8 @@
 namespace testsupport {
 
 struct EntradaLog {
+    QString status;
+    QString tipo;  // TIPOARQUIVO
     QString arquivo;
     QString descricao;
     QString resolver;
@@ -32,10 +34,12 @@ struct ResultadoGeracao {
     std::vector<EntradaLog> log;             // LOG_ERROS.XML after the run
 };
 
-// `grupos` and `extras` (further harness options) serve the other groups.
-inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
-                                     const std::function<void(TFrmGerar &)> &prepara = {},
-                                     const QString &grupos = QStringLiteral("cont"), const QStringList &extras = {})
+// A run of the groups `grupos` ("orc,cont", as the harness takes them) with
+// the layouts of `desmarcar` unticked and `extras` as further harness options.
+inline ResultadoGeracao GeraGrupos(const QString &programDir, int entidade, const QString &mes, const QString &grupos,
+                                   const QString &desmarcar = {},
+                                   const std::function<void(TFrmGerar &)> &prepara = {},
+                                   const QStringList &extras = {})
 {
     QTemporaryDir pasta;
     if (!pasta.isValid())
@@ -43,11 +47,12 @@ inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, co
     ResultadoGeracao r;
     QString texto, erros;
     QTextStream out(&texto), err(&erros);
-    r.rc = RunGenerationHarness(QStringList{QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
-                                 QString::number(entidade), QStringLiteral("--month"), mes, QStringLiteral("--out"),
-                                 pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), grupos}
-                                    + extras,
-                                out, err, prepara);
+    QStringList args{QStringLiteral("--program-dir"), programDir, QStringLiteral("--entity"),
+                     QString::number(entidade), QStringLiteral("--month"), mes, QStringLiteral("--out"),
+                     pasta.path() + QLatin1Char('/'), QStringLiteral("--groups"), grupos};
+    if (!desmarcar.isEmpty())
+        args << QStringLiteral("--uncheck") << desmarcar;
+    r.rc = RunGenerationHarness(args + extras, out, err, prepara);
     out.flush();
     err.flush();
     if (!erros.isEmpty())
@@ -63,10 +68,18 @@ inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, co
     db::LoadFromFile(log, programDir + QStringLiteral("LOG_ERROS.XML"));
     for (log.First(); !log.Eof(); log.Next()) {
         auto campo = [&log](const char *nome) { return log.FieldByName(QString::fromLatin1(nome)).AsString().trimmed(); };
-        r.log.push_back({campo("ARQUIVO"), campo("DESCRICAO"), campo("RESOLVER"),
+        r.log.push_back({campo("STATUS"), campo("TIPOARQUIVO"), campo("ARQUIVO"), campo("DESCRICAO"), campo("RESOLVER"),
                          log.FieldByName(QStringLiteral("REGISTRO")).AsInteger()});
     }
     return r;
+}
+
+// `grupos` and `extras` (further harness options) serve the other groups.
+inline ResultadoGeracao GeraContabil(const QString &programDir, int entidade, const QString &mes,
+                                     const std::function<void(TFrmGerar &)> &prepara = {},
+                                     const QString &grupos = QStringLiteral("cont"), const QStringList &extras = {})
+{
+    return GeraGrupos(programDir, entidade, mes, grupos, {}, prepara, extras);
 }
 
 // Bytes of a file under tests/data/.

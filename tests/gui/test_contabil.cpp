@@ -71,6 +71,8 @@ TEST_F(Contabil2015, BalanceWithoutUnitIsLoggedOncePerFile)
 {
     const ResultadoGeracao r = gera(3, "03");
     ASSERT_EQ(r.log.size(), 1u);
+    EXPECT_EQ(r.log[0].status, QStringLiteral("ERRO"));
+    EXPECT_EQ(r.log[0].tipo, QStringLiteral("CONTÁBEIS"));
     EXPECT_EQ(r.log[0].arquivo, QStringLiteral("MOVCONMENSAL.REM"));
     EXPECT_EQ(r.log[0].descricao, QStringLiteral("CÓD. UNIDADE ORÇAMENTÁRIA VAZIO."));
     EXPECT_EQ(r.log[0].resolver,

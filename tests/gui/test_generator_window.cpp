@@ -3,11 +3,13 @@
 // reports it.
 #include "BaseDados.h"
 #include "MessageSeam.h"
+#include "db/DataPacket.h"
 #include "generator/LayoutTable.h"
 #include "generator/ui/FrmGerar.h"
 #include "harness/GenerationHarness.h"
 #include "support/Installation.h"
 #include "support/LayoutTeste.h"
+#include "support/QStringPrint.h"
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,8 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using testsupport::Installation;
 using testsupport::InstallationOptions;
@@ -157,6 +157,10 @@ TEST_F(Janela, HarnessCancelsAfterLinesAndUnticksLayouts)
     EXPECT_EQ(QFileInfo(pasta + QStringLiteral("anulacaoliquidacao.rem")).size(), 250 * 40);
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("liquidacao.rem")));
     EXPECT_FALSE(QFile::exists(pasta + QStringLiteral("notafiscal.rem")));
+    // The cancelled run's log on disk holds the 300 entries the window listed.
+    db::DataSet log;
+    db::LoadFromFile(log, s_inst->programDir() + QStringLiteral("LOG_ERROS.XML"));
+    EXPECT_EQ(log.RecordCount(), 300);
 }
 
 TEST_F(Janela, HarnessExitsOneWhenAnExceptionEndsTheRun)

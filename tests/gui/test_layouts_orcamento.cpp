@@ -6,6 +6,7 @@
 #include "db/DataPacket.h"
 #include "db/DataSet.h"
 #include "support/Installation.h"
+#include "support/QStringPrint.h"
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
@@ -14,8 +15,6 @@
 
 using testsupport::Installation;
 using testsupport::InstallationOptions;
-
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -282,12 +281,14 @@ TEST_F(LayoutsOrcamento, AMissingOrMalformedCourtListStopsTheRunAtTheEstimate)
         ASSERT_EQ(r.caixas.size(), 1);
         EXPECT_TRUE(r.caixas[0].startsWith(QString::fromUtf8(c.caixa))) << r.caixas[0].toStdString();
         // The files before the estimate are whole, the estimate's is empty,
-        // the collected revenue's never opened; the log on disk is the run's
-        // empty start.
+        // the collected revenue's never opened; the log on disk holds the
+        // entry the run had listed before it stopped.
         comparaArquivos(QStringLiteral("janeiro"), kArquivos.mid(0, 4));
         EXPECT_EQ(conteudo(saida.filePath(QStringLiteral("previsaoreceita.rem"))), QByteArray());
         EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("receitalancada.rem"))));
-        EXPECT_TRUE(r.log.empty());
+        EXPECT_EQ(r.log, (std::vector<Entrada>{
+                             {kOrc, QStringLiteral("DOTACAO.REM"), 1, kFonte,
+                              QStringLiteral("MÓDULO ORÇAMENTO - MANUTENÇÃO DAS FICHAS DE DESPESA/RECEITA")}}));
     }
     QFile f(lista());
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -312,7 +313,7 @@ TEST_F(LayoutsOrcamento, AnAmountTooWideStopsTheRunWithoutAHalfLine)
 
 // A text column in UTF-8 holding characters that Windows-1252 lacks: the
 // database refuses to hand them over and the run stops with the handler's
-// message, leaving the file being written empty.
+// message saying so, leaving the file being written empty.
 class LayoutsOrcamentoUtf8 : public LayoutsOrcamento {
 protected:
     static void SetUpTestSuite()
@@ -331,8 +332,11 @@ TEST_F(LayoutsOrcamentoUtf8, ATextOutsideTheCodePageStopsTheRun)
 {
     const Execucao r = executa(1);
     EXPECT_EQ(r.rc, 1);
-    EXPECT_EQ(r.caixas,
-              QStringList{QStringLiteral("Atenção | Expressão numérica inválida ou string truncada. Contate Suporte")});
+    ASSERT_EQ(r.caixas.size(), 1);
+    EXPECT_TRUE(r.caixas[0].startsWith(QStringLiteral(
+        "Atenção | Um texto do banco de dados tem caractere que não pode ser convertido para a página de código "
+        "Windows-1252 (WIN1252) usada pelo sistema.")))
+        << r.caixas[0].toStdString();
     EXPECT_EQ(conteudo(saida.filePath(QStringLiteral("acaogoverno.rem"))), QByteArray());
     EXPECT_FALSE(QFile::exists(saida.filePath(QStringLiteral("programatrabalho.rem"))));
 }

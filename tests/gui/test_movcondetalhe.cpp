@@ -101,8 +101,11 @@ TEST_F(MovConDetalhe, InvalidDocumentOnceAndAccountsWithoutRules)
 {
     const ResultadoGeracao r = gera("03");
     ASSERT_EQ(r.log.size(), 3u);
-    for (const EntradaLog &e : r.log)
+    for (const EntradaLog &e : r.log) {
+        EXPECT_EQ(e.status, QStringLiteral("ERRO"));
+        EXPECT_EQ(e.tipo, QStringLiteral("CONTÁBEIS"));
         EXPECT_EQ(e.arquivo, QStringLiteral("MOVCONDETALHE.REM"));
+    }
     // Kind 6, fourth row of its detail query; the same document under kind 8
     // is only counted.
     EXPECT_EQ(r.log[0].descricao, QStringLiteral("CPF/CNPJ INVALIDO"));
@@ -143,6 +146,8 @@ TEST_F(MovConDetalhe, WithoutRulesTheFileIsLoggedAndEmpty)
     const ResultadoGeracao r = gera("03", [](TFrmGerar &) { DM->PCASP_OBJ.reset(); });
     EXPECT_TRUE(r.arquivos.at(kArquivo).isEmpty());
     ASSERT_EQ(r.log.size(), 1u);
+    EXPECT_EQ(r.log[0].status, QStringLiteral("ERRO"));
+    EXPECT_EQ(r.log[0].tipo, QStringLiteral("CONTÁBEIS"));
     EXPECT_EQ(r.log[0].arquivo, QStringLiteral("MOVCONDETALHE.REM"));
     EXPECT_TRUE(r.log[0].descricao.startsWith(QStringLiteral("REGRAS DO PLANO DE CONTAS (PCASP) NÃO DISPONÍVEIS")));
     EXPECT_TRUE(r.saida.contains(QStringLiteral("box: ERRO | Existem Arquivos Gerados com Erro!")));

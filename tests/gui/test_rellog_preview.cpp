@@ -1,4 +1,5 @@
 #include "frame/MessageSeam.h"
+#include "frame/ui/Application.h"
 #include "frame/ui/RelLogPreview.h"
 
 #include <QAction>
@@ -100,4 +101,18 @@ TEST_F(RelLogPreviewTest, ExportGivenUpOrFailedWritesNothing)
     EXPECT_FALSE(QFile::exists(bad));
     ASSERT_EQ(m_messages.size(), 1);
     EXPECT_TRUE(m_messages[0].startsWith(QStringLiteral("Atenção|Não foi possível gravar o arquivo PDF:\r")));
+}
+
+TEST_F(RelLogPreviewTest, QtsOwnDialogsSpeakPortuguese)
+{
+    ASSERT_TRUE(InstalaTraducoesQt(*QCoreApplication::instance(), m_dir.path()));
+    RelLogPreview preview(Sample());
+    EXPECT_EQ(preview.windowTitle(), QString::fromUtf8("Visualizar impressão")) << preview.windowTitle().toStdString();
+    QStringList botoes;
+    for (QAction *a : preview.findChild<QToolBar *>()->actions())
+        botoes << a->text();
+    EXPECT_TRUE(botoes.contains(QStringLiteral("Imprimir"))) << botoes.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(botoes.contains(QStringLiteral("Print"))) << botoes.join(QLatin1Char('|')).toStdString();
+    // The folder chooser's texts.
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Procurar em:"));
 }

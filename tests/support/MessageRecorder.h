@@ -2,16 +2,10 @@
 // Records every message box the program shows and answers it with its
 // default button (or a chosen answer), for as long as the object lives.
 #include "frame/MessageSeam.h"
+#include "support/QStringPrint.h"
 #include <QString>
 #include <ostream>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace testsupport {
 

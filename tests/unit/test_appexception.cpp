@@ -7,19 +7,12 @@
 #include "db/Exceptions.h"
 #include "db/Firebird.h"
 #include "support/FixtureDb.h"
+#include "support/QStringPrint.h"
 
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 #include <vector>
-
-// Readable QString in failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 
@@ -267,6 +260,9 @@ TEST_F(AppExceptionTest, SilentCases)
 {
     AppException(EDatabaseError(QString()));
     AppException(EAccessViolation("Access violation at address 00000000"));
+    // A failure already told where it was raised.
+    AppException(EAbort("já informado"));
+    HandleApplicationException(EAbort("já informado"));
     EXPECT_TRUE(boxes.empty());
 
     SetDebuggerCheck([] { return true; });
@@ -415,6 +411,24 @@ TEST_F(AppExceptionDbTest, MissingTableAndColumnShowTheStructuralMessages)
     EXPECT_EQ(boxes[0].text, tableNotFound("CONPLA_TCE_2099"));
     EXPECT_EQ(boxes[1].caption, E);
     EXPECT_EQ(boxes[1].text, columnNotFound("CODIGO_TCE"));
+}
+
+TEST_F(AppExceptionDbTest, TextTheCodePageCannotHoldSaysSo)
+{
+    // A UTF8 column holding a letter Windows-1252 lacks ("Łódź", written as
+    // its UTF-8 bytes), read through the program's WIN1252 connection.
+    fixture.connection().ExecSQL("CREATE TABLE TEXTO_UTF8 (NOME VARCHAR(20) CHARACTER SET UTF8)");
+    fixture.connection().ExecSQL("INSERT INTO TEXTO_UTF8 (NOME) "
+                                 "VALUES (CAST(x'C581C3B3647AC5BA' AS VARCHAR(20) CHARACTER SET UTF8))");
+
+    fail(fixture.connection(), "SELECT NOME FROM TEXTO_UTF8");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, A);
+    EXPECT_TRUE(boxes[0].text.startsWith(QString::fromUtf8(
+        "Um texto do banco de dados tem caractere que não pode ser convertido para a página de código "
+        "Windows-1252 (WIN1252)")))
+        << boxes[0].text.toStdString();
+    EXPECT_TRUE(boxes[0].text.contains("Cannot transliterate")) << boxes[0].text.toStdString();  // the detail
 }
 
 TEST_F(AppExceptionDbTest, DroppedConnectionIsReopened)

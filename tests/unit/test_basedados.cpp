@@ -44,8 +44,8 @@ TEST(DataModule, MissingChartOfAccountsDatabaseLeavesTheRulesEmpty)
     auto dm = inst.createDataModule();
 
     EXPECT_FALSE(dm->PCASP_OBJ);
-    // The message, then the connection's own error through the handler.
-    ASSERT_EQ(boxes.seen.size(), 2u);
+    // The message alone: the failed connection attempt adds no second box.
+    ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(boxes.seen[0].icon, MsgIcon::Error);
     EXPECT_EQ(boxes.seen[0].text,
@@ -72,7 +72,7 @@ TEST(DataModule, UnloadableClientLibraryAsksToEnd)
     EXPECT_TRUE(boxes.seen[0].text.startsWith(
         QStringLiteral("Um arquivo DLL necessário para o correto funcionamento do sistema não foi encontrado")));
     EXPECT_TRUE(TerminationRequested());
-    EXPECT_EQ(boxes.seen.size(), 2u); // the connection then fails, through the handler
+    EXPECT_EQ(boxes.seen.size(), 1u); // one failure, one message
     EXPECT_FALSE(dm->PCASP_OBJ);
     ClearTerminationRequest();
 }
@@ -104,17 +104,32 @@ TEST(DataModule, TravaDiario)
     EXPECT_EQ(dm->TravaDiario(QStringLiteral("01"), QStringLiteral("2")), QString());
     EXPECT_EQ(travadiario(2), QString());
 
-    // No lock date: the last day of the current month.
-    const QDate hoje = QDate::currentDate();
-    const QDate fim(hoje.year(), hoje.month(), hoje.daysInMonth());
-    const QString esperado = fim.toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(dm->TravaDiario(QStringLiteral("%1").arg(hoje.month(), 2, 10, QLatin1Char('0')), QStringLiteral("1")),
-              QString());
-    if (hoje.month() < 12) {
-        EXPECT_EQ(dm->TravaDiario(QStringLiteral("12"), QStringLiteral("1")),
-                  QStringLiteral("Contabilidade travada até o dia ") + esperado + QStringLiteral("!!!"));
-        EXPECT_EQ(travadiario(1), esperado);
+    // No lock date: the last day of the month the run ends in (a fixed day,
+    // whatever today's date is).
+    struct SemTrava {
+        QDate hoje;
+        const char *mes;
+        const char *trava;  // empty: nothing written
+    };
+    const SemTrava casos[] = {
+        {QDate(2017, 4, 12), "05", "30/04/2017"},
+        {QDate(2017, 4, 30), "12", "30/04/2017"},
+        {QDate(2016, 2, 1), "03", "29/02/2016"},
+        {QDate(2017, 4, 12), "04", ""},   // the same month is not before it
+        {QDate(2017, 12, 31), "12", ""},
+    };
+    for (const SemTrava &c : casos) {
+        SCOPED_TRACE(c.hoje.toString(Qt::ISODate).toStdString() + " mês " + c.mes);
+        inst.exec(QStringLiteral("UPDATE TABEMPRESA SET TRAVADIARIO = NULL WHERE EMPRESA = 1"));
+        const QString trava = QString::fromLatin1(c.trava);
+        EXPECT_EQ(dm->TravaDiario(QString::fromLatin1(c.mes), QStringLiteral("1"), c.hoje),
+                  trava.isEmpty() ? QString() : QStringLiteral("Contabilidade travada até o dia ") + trava + QStringLiteral("!!!"));
+        EXPECT_EQ(travadiario(1), trava);
     }
+    // The default clock is today's: the current month never locks itself.
+    EXPECT_EQ(dm->TravaDiario(QStringLiteral("%1").arg(QDate::currentDate().month(), 2, 10, QLatin1Char('0')),
+                              QStringLiteral("1")),
+              QString());
 
     // An entity code with a quote reaches the database as a value, not as SQL.
     EXPECT_THROW(dm->TravaDiario(QStringLiteral("03"), QStringLiteral("2' OR '1'='1")), EIBInterBaseError);

@@ -4,15 +4,13 @@
 #include "db/Exceptions.h"
 #include "db/Firebird.h"
 #include "db/Win1252.h"
+#include "support/QStringPrint.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable failures.
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

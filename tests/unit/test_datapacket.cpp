@@ -1,3 +1,4 @@
+#include "BaseDados.h"
 #include "db/DataPacket.h"
 #include "db/Exceptions.h"
 #include "db/Win1252.h"
@@ -9,20 +10,6 @@
 using namespace db;
 
 namespace {
-
-std::vector<FieldDef> logDefs()
-{
-    return {
-        {"STATUS", FieldType::FixedChar, 11},
-        {"TIPOARQUIVO", FieldType::FixedChar, 50},
-        {"ARQUIVO", FieldType::FixedChar, 50},
-        {"REGISTRO", FieldType::Integer},
-        {"DESCRICAO", FieldType::FixedChar, 5000},
-        {"RESOLVER", FieldType::FixedChar, 5000},
-        {"DATA", FieldType::Date},
-        {"HORA", FieldType::Time},
-    };
-}
 
 void appendLog(DataSet &log, const QString &desc, const QString &resolver, int reg)
 {
@@ -55,7 +42,7 @@ QString loadError(const QByteArray &xml, DataSet &ds)
 TEST(DataPacket, WritesThePlainVariantExactly)
 {
     DataSet log("CdsLog");
-    log.SetFieldDefs(logDefs());
+    log.SetFieldDefs(TDM::LogFieldDefs());
     log.CreateDataSet();
     appendLog(log, QString::fromUtf8("Valor “€ 5” <inválido> & 'x'\r\nLinha 2"), QString(), 3);
     log.Append();
@@ -107,7 +94,7 @@ TEST(DataPacket, LogRoundTripsThroughAFile)
     const QString path = dir.filePath("LOG_ERROS.XML");
 
     DataSet log("CdsLog");
-    log.SetFieldDefs(logDefs());
+    log.SetFieldDefs(TDM::LogFieldDefs());
     log.CreateDataSet();
     const QString desc = QString::fromUtf8("Credor \"José\" d'Ávila sem CPF\r\nR$ 1.234,56 – € ação\tfim");
     const QString resolver = QString::fromUtf8("Módulo Contábil > Cadastros > Credores (código 12)");
@@ -119,9 +106,9 @@ TEST(DataPacket, LogRoundTripsThroughAFile)
     LoadFromFile(back, path);
     ASSERT_EQ(back.FieldDefs().size(), 8u);
     for (size_t i = 0; i < 8; ++i) {
-        EXPECT_EQ(back.FieldDefs()[i].name, logDefs()[i].name);
-        EXPECT_EQ(back.FieldDefs()[i].type, logDefs()[i].type);
-        EXPECT_EQ(back.FieldDefs()[i].size, logDefs()[i].size);
+        EXPECT_EQ(back.FieldDefs()[i].name, TDM::LogFieldDefs()[i].name);
+        EXPECT_EQ(back.FieldDefs()[i].type, TDM::LogFieldDefs()[i].type);
+        EXPECT_EQ(back.FieldDefs()[i].size, TDM::LogFieldDefs()[i].size);
     }
     ASSERT_EQ(back.RecordCount(), 2);
     EXPECT_EQ(back.FieldByName("STATUS").AsString(), QString("ERRO"));
@@ -212,7 +199,7 @@ TEST(DataPacket, EncodingFollowsTheDeclaration)
 TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
 {
     DataSet ds("CdsLog");
-    ds.SetFieldDefs(logDefs());
+    ds.SetFieldDefs(TDM::LogFieldDefs());
     ds.CreateDataSet();
     appendLog(ds, "antes", QString(), 1);
 
@@ -228,6 +215,12 @@ TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
         head + "<ROW N=\"doze\"/></ROWDATA></DATAPACKET>",      // not a number
         head + "</METADATA></ROWDATA></DATAPACKET>",            // misplaced end tag
         "<DATAPACKET><METADATA></METADATA><ROWDATA/></DATAPACKET>",  // no fields
+        // Declarations are refused before anything they declare is used: no
+        // entity is expanded, no outside file is read.
+        "<!DOCTYPE DATAPACKET [<!ENTITY x \"12\">]>" + head + "<ROW N=\"&x;\"/></ROWDATA></DATAPACKET>",
+        "<!DOCTYPE DATAPACKET [<!ENTITY x SYSTEM \"file:///etc/hostname\">]>" + head
+            + "<ROW N=\"&x;\"/></ROWDATA></DATAPACKET>",
+        head + "<ROW N=\"&naodeclarada;\"/></ROWDATA></DATAPACKET>",
     };
     for (const QByteArray &xml : bad) {
         const QString msg = loadError(xml, ds);
@@ -252,6 +245,52 @@ TEST(DataPacket, MalformedPacketsRaiseAndLeaveTheDatasetAsItWas)
         FAIL() << "no exception";
     } catch (const EDatabaseError &e) {
         EXPECT_TRUE(e.Message().contains("/nao/existe/LOG_ERROS.XML")) << e.Message().toStdString();
+    }
+}
+
+TEST(DataPacket, DeclaredWidthIsHonoured)
+{
+    DataSet ds("CdsLog");
+    ds.SetFieldDefs(TDM::LogFieldDefs());
+    ds.CreateDataSet();
+    appendLog(ds, "antes", QString(), 1);
+
+    const auto packet = [](const QByteArray &value) {
+        return "<DATAPACKET><METADATA><FIELDS>"
+               "<FIELD attrname=\"C\" fieldtype=\"string\" SUBTYPE=\"FixedChar\" WIDTH=\"5\"/>"
+               "<FIELD attrname=\"S\" fieldtype=\"string\" WIDTH=\"3\"/>"
+               "<FIELD attrname=\"L\" fieldtype=\"string\"/></FIELDS></METADATA><ROWDATA>"
+            + value + "</ROWDATA></DATAPACKET>";
+    };
+    struct Case {
+        QByteArray row;
+        bool accepted;
+    };
+    const QByteArray longo(100000, 'x');
+    const Case cases[] = {
+        {"<ROW C=\"" + cp1252("açãoé") + "\" S=\"abc\"/>", true},  // widths count characters
+        {"<ROW S=\"&#013;&#010;a\"/>", true},                      // a reference is one character
+        {"<ROW L=\"" + longo + "\"/>", true},                       // no width declared
+        {"<ROW C=\"abcdef\"/>", false},
+        {"<ROW S=\"abcd\"/>", false},
+        {"<ROW S=\"" + longo + "\"/>", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row.left(60).constData());
+        const QString msg = loadError(packet(c.row), ds);
+        if (c.accepted) {
+            EXPECT_EQ(msg, QString());
+            EXPECT_EQ(ds.RecordCount(), 1);
+            ds.Close();
+            ds.SetFieldDefs(TDM::LogFieldDefs());
+            ds.CreateDataSet();
+            appendLog(ds, "antes", QString(), 1);
+        } else {
+            EXPECT_TRUE(msg.startsWith(QString::fromUtf8("Pacote de dados XML inválido: o valor do campo ")))
+                << msg.toStdString();
+            EXPECT_TRUE(msg.contains(QString::fromUtf8("mais que a largura declarada"))) << msg.toStdString();
+            EXPECT_EQ(ds.FieldByName("DESCRICAO").AsString(), QString("antes"));
+        }
     }
 }
 

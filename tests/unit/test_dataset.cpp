@@ -1,3 +1,4 @@
+#include "BaseDados.h"
 #include "db/DataSet.h"
 #include "db/Exceptions.h"
 #include "db/Win1252.h"
@@ -19,20 +20,6 @@ QString messageOf(const std::function<void()> &f)
         return QStringLiteral("wrong exception: ") + QString::fromUtf8(e.what());
     }
     return QStringLiteral("no exception");
-}
-
-std::vector<FieldDef> logDefs()
-{
-    return {
-        {"STATUS", FieldType::FixedChar, 11},
-        {"TIPOARQUIVO", FieldType::FixedChar, 50},
-        {"ARQUIVO", FieldType::FixedChar, 50},
-        {"REGISTRO", FieldType::Integer},
-        {"DESCRICAO", FieldType::FixedChar, 5000},
-        {"RESOLVER", FieldType::FixedChar, 5000},
-        {"DATA", FieldType::Date},
-        {"HORA", FieldType::Time},
-    };
 }
 
 // Rows as a provider would load them: texts as Windows-1252 bytes.
@@ -176,7 +163,7 @@ TEST(DataSet, FieldsByNameAndTheErrorsTheHandlerRecognises)
               QString("Cannot perform this operation on a closed dataset"));
     EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.Open(); }), QString("CdsLog: Missing data provider or data packet"));
 
-    ds.SetFieldDefs(logDefs());
+    ds.SetFieldDefs(TDM::LogFieldDefs());
     ds.CreateDataSet();
     EXPECT_EQ(ds.FieldByName("descricao").FieldName(), QString("DESCRICAO"));
     EXPECT_EQ(ds.FieldIndex("Hora"), 7);
@@ -186,7 +173,7 @@ TEST(DataSet, FieldsByNameAndTheErrorsTheHandlerRecognises)
               QString("Dataset not in edit or insert mode"));
     EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.Delete(); }),
               QString("Cannot perform this operation on an empty dataset"));
-    EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.SetFieldDefs(logDefs()); }),
+    EXPECT_EQ(messageOf<EDatabaseError>([&] { ds.SetFieldDefs(TDM::LogFieldDefs()); }),
               QString("CdsLog: Cannot perform this operation on an open dataset"));
 
     // An empty dataset reads as empty text, not as an error.
@@ -387,7 +374,7 @@ TEST(DataSetFilter, MalformedTextsRaiseAndLeaveTheFilterAsItWas)
 TEST(DataSetFilter, ValidationLogDuplicateTest)
 {
     DataSet log("CdsLog");
-    log.SetFieldDefs(logDefs());
+    log.SetFieldDefs(TDM::LogFieldDefs());
     log.CreateDataSet();
     auto quoted = [](QString s) { return "'" + s.replace("'", "''") + "'"; };
     // Returns true when the entry was new (and appends it).

@@ -5,8 +5,10 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <clocale>
 #include <functional>
 #include <gtest/gtest.h>
+#include <ibase.h>  // the server's status codes (isc_io_error, ...)
 
 using db::Connection;
 using db::Decimal;
@@ -16,14 +18,9 @@ using testsupport::FixtureDb;
 
 namespace {
 
-// ISC status codes the tests expect.
-constexpr intptr_t isc_io_error = 335544344;
-constexpr intptr_t isc_unavailable = 335544375;
-constexpr intptr_t isc_dsql_error = 335544569;
-constexpr intptr_t isc_network_error = 335544721;
-constexpr intptr_t isc_unique_key_violation = 335544665;
-constexpr intptr_t isc_string_truncation = 335544321;
-constexpr intptr_t isc_dsql_wrong_param_num = 336003111;
+// The program's locale, as its application object sets it from the
+// environment (UTF-8 file names here), before the client library is loaded.
+const bool kLocalePrograma = std::setlocale(LC_ALL, "C.UTF-8") != nullptr;
 
 // The first row of a statement, read through a cursor.
 std::vector<Value> firstRow(Connection &c, const QString &sql, const std::vector<Value> &params = {})
@@ -301,6 +298,7 @@ TEST(FirebirdErrors, BadInputRaisesWithStatusCodeAndMessage)
 {
     FixtureDb fixture;
     const QString missing = QDir(fixture.folder()).filePath("nao-existe.fdb");
+    const QString acentuado = QDir(fixture.folder()).filePath(QString::fromUtf8("Ação/não-existe.fdb"));
     db::setConfiguredLogin("MPMCZQW5", "segredo-77");
     struct Case {
         const char *what;
@@ -312,6 +310,10 @@ TEST(FirebirdErrors, BadInputRaisesWithStatusCodeAndMessage)
     const Case cases[] = {
         {"missing database file",
          [&] { Connection c; c.Params().database = missing; c.Open(); }, isc_io_error, -902, "nao-existe.fdb"},
+        // The message quotes the name in the encoding it was passed in.
+        {"missing database under an accented folder",
+         [&] { Connection c; c.Params().database = acentuado; c.Open(); }, isc_io_error, -902,
+         "Ação/não-existe.fdb"},
         {"server that does not answer",
          [] { Connection c; c.Params().database = "127.0.0.1/1:/tmp/x.fdb"; c.Open(); }, isc_network_error, -902,
          "Unable to complete network request"},
@@ -335,7 +337,7 @@ TEST(FirebirdErrors, BadInputRaisesWithStatusCodeAndMessage)
          isc_unique_key_violation, -803, "violation of PRIMARY or UNIQUE KEY constraint"},
         {"string truncation",
          [&] { fixture.connection().ExecSQL("INSERT INTO CADCLI (CGC, EST) VALUES ('1', ?)", {"ÁÉÍ"}); },
-         isc_string_truncation, -802, "string right truncation"},
+         isc_arith_except, -802, "string right truncation"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
+#include <QThread>
 
 using testsupport::Installation;
 using testsupport::InstallationOptions;
@@ -385,6 +387,7 @@ TEST_F(Driver, EntityCodesFromOneToFourDigits)
 TEST_F(Driver, AFailingQueryStopsTheRunAndTheCancelRestoresTheWindow)
 {
     s_inst->exec(InsereLinhasTeste(1, 5));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO IN (2, 4)"));
     TGerador G;
     mostra(G);
     SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
@@ -398,13 +401,17 @@ TEST_F(Driver, AFailingQueryStopsTheRunAndTheCancelRestoresTheWindow)
     // What was written stays; the broken file's row is unfinished.
     EXPECT_EQ(Quantaslin(pasta + QStringLiteral("empenho.rem")), 5);
     ASSERT_EQ(G.LstArqs.size(), 2u);
-    EXPECT_EQ(G.LstArqs[0].imagem, 1);
+    EXPECT_EQ(G.LstArqs[0].imagem, 0);  // finished, with its two errors
     EXPECT_EQ(G.LstArqs[1].imagem, 3);
     EXPECT_EQ(G.LstArqs[1].subItens.size(), 2);
     EXPECT_FALSE(G.PnSelecao);
     EXPECT_EQ(grPrinc, std::vector<bool>{false});
     EXPECT_TRUE(caixas.empty());
     EXPECT_EQ(chamadas.filter(QStringLiteral("LIQUIDACAO")).size(), 0);
+    // The log on disk holds the entries the window lists, not the empty
+    // one of the run's start.
+    EXPECT_EQ(G.CdsLog().RecordCount(), 2);
+    EXPECT_EQ(registrosNoLog(), 2);
 
     // The cancel button closes the open file and gives the window back.
     G.BtnCancelClick();
@@ -457,7 +464,7 @@ TEST_F(Driver, AnUnwritableFolderStopsAtTheFirstFileWithTheIoError)
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
-TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageOrSecondSave)
+TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageAndSavesTheLog)
 {
     s_inst->exec(InsereLinhasTeste(1, 3));
     s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO"));
@@ -473,11 +480,56 @@ TEST_F(Driver, ACancelBetweenLayoutsEndsTheRunWithoutEndMessageOrSecondSave)
     // EMPENHO was the first writer of its group: nothing after it ran.
     EXPECT_EQ(chamadas.last(), QStringLiteral("CONTÁBEIS/MOVCONFINAL"));
     EXPECT_EQ(G.ErrosGeral, 3);
-    EXPECT_EQ(registrosNoLog(), 0);  // the log of the run's start
+    EXPECT_EQ(registrosNoLog(), 3);  // the entries the window listed
     EXPECT_FALSE(G.TabErrosVisivel);
     db::DataSet ds;
     s_inst->connection().Query(QStringLiteral("SELECT COUNT(*) AS N FROM TABEMPRESA WHERE TRAVADIARIO IS NOT NULL"), {}, ds);
     EXPECT_EQ(ds.FieldByName(QStringLiteral("N")).AsInteger(), 0);
+}
+
+TEST_F(Driver, DoubleClickOpensTheFileInAnEditorUnderAFolderWithBlanks)
+{
+    // The editor: a script under "Program Files" that writes down the
+    // arguments it got, one per line.
+    const QString pastaEditor = out.filePath(QStringLiteral("Program Files/Editor de Texto"));
+    ASSERT_TRUE(QDir().mkpath(pastaEditor));
+    const QString editor = pastaEditor + QStringLiteral("/editor.sh");
+    const QString recebido = out.filePath(QStringLiteral("recebido.txt"));
+    {
+        QFile f(editor);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" + QFile::encodeName(recebido) + "\"\n");
+    }
+    QFile::setPermissions(editor, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        TIniFile ini(s_inst->iniPath());
+        ini.WriteString(QStringLiteral("BELQO2013"), QStringLiteral("BLOCO_NOTAS"), editor);
+        ini.UpdateFile();
+    }
+    const QString saida = out.filePath(QStringLiteral("saída com espaço")) + QLatin1Char('/');
+    ASSERT_TRUE(QDir().mkpath(saida));
+    QFile rem(saida + QStringLiteral("empenho.rem"));
+    ASSERT_TRUE(rem.open(QIODevice::WriteOnly));
+    rem.close();
+
+    TGerador G;
+    G.EdPasta = saida;
+    G.LstArqs.push_back(LinhaArquivo{QStringLiteral("empenho.rem")});
+    G.LstArqsDblClick(0);
+
+    QDeadlineTimer prazo(10000);
+    while (!QFileInfo::exists(recebido) && !prazo.hasExpired())
+        QThread::msleep(20);
+    QFile r(recebido);
+    QDeadlineTimer escrita(2000);
+    while (QFileInfo(recebido).size() == 0 && !escrita.hasExpired())
+        QThread::msleep(20);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly)) << "the editor did not start";
+    EXPECT_EQ(QString::fromUtf8(r.readAll()), saida + QStringLiteral("empenho.rem\n"));
+
+    TIniFile ini(s_inst->iniPath());
+    ini.WriteString(QStringLiteral("BELQO2013"), QStringLiteral("BLOCO_NOTAS"), QString());
+    ini.UpdateFile();
 }
 
 } // namespace

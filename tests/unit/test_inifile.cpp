@@ -1,13 +1,11 @@
 #include "frame/IniFile.h"
 #include "db/Exceptions.h"
+#include "support/QStringPrint.h"
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <ostream>
-
-// Readable failures.
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

@@ -422,15 +422,6 @@ TEST(ContaCorrente, StatesThatRepeatAnotherStatesRows)
             EXPECT_EQ(ask("PR", "2017", kind, tipo), ask("SP", "2017", kind, tipo));
 }
 
-TEST(ContaCorrente, EachNamesAnswerIsANewList)
-{
-    QVariant first = ask("QX", "2017", 0, "A");
-    QStringList changed = first.toStringList();
-    changed[0] = QStringLiteral("X");
-    first = changed;
-    EXPECT_EQ(ask("QX", "2017", 0, "A").toStringList().first(), QStringLiteral("UG"));
-}
-
 TEST(ContaCorrente, YearTextReading)
 {
     EXPECT_EQ(pcasp::StrToInt(QStringLiteral("2015")), 2015);

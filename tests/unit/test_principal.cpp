@@ -471,7 +471,8 @@ protected:
     void SetUp() override
     {
         ClearTerminationRequest();
-        // Without an INI the working folder falls back to a relative path.
+        // Without an INI the default working folder is a Windows path: the
+        // current folder must stay empty.
         anterior = QDir::currentPath();
         QDir::setCurrent(pasta.path());
     }
@@ -508,9 +509,21 @@ TEST_F(Partida, BadInstallationsGivePortugueseMessagesWithoutCrashing)
     struct Caso {
         const char *nome;
         std::function<void(Installation &)> estraga;
+        bool semSecao = true;  // no usable [ZORV] section: the message names the INI
     };
     const Caso casos[] = {
         {"sem ZORV.INI", [](Installation &i) { QFile::remove(i.iniPath()); }},
+        {"ZORV.INI vazio",
+         [](Installation &i) {
+             QFile f(i.iniPath());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         }},
+        {"ZORV.INI sem a seção",
+         [](Installation &i) {
+             QFile f(i.iniPath());
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             f.write("[OUTRA]\r\nAno=2017\r\n");
+         }},
         {"ZORV.INI ilegível",
          [](Installation &i) {
              QFile::remove(i.iniPath());
@@ -522,13 +535,15 @@ TEST_F(Partida, BadInstallationsGivePortugueseMessagesWithoutCrashing)
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("[ZORV]\r\nAno=2017\r\nCaminho_Base_Dados=/nao/existe/ZORV_8/\r\n"
                      "Diretorio_Servidor=/nao/existe/ZORV_8/\r\n");
-         }},
+         },
+         false},
         {"base ilegível",
          [](Installation &i) {
              QFile f(i.databasePath());
              ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
              f.write("não é uma base de dados");
-         }},
+         },
+         false},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
@@ -548,6 +563,15 @@ TEST_F(Partida, BadInstallationsGivePortugueseMessagesWithoutCrashing)
         }
         EXPECT_FALSE(dm->PCASP_OBJ);
         EXPECT_EQ(janela.exercicio, QString()); // left at the first step
+        // Nothing is created from a default that is no path of this machine
+        // (the working folder is the current one here).
+        EXPECT_TRUE(QDir(pasta.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
+            << QDir(pasta.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(QLatin1Char(' ')).toStdString();
+        if (c.semSecao) {
+            // The message names the INI that was looked for.
+            EXPECT_TRUE(boxes.seen[0].text.contains(QDir::toNativeSeparators(inst.iniPath())))
+                << boxes.seen[0].text.toStdString();
+        }
     }
 }
 
@@ -565,9 +589,7 @@ TEST_F(Partida, MissingChartOfAccountsDatabaseAsksToEndWithOneMessage)
     EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro na Base de Dados"));
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Base de Dados com o plano de contas LUMEQ não encontrada "
                                                  "TCE_PCASP.FDB!!! O Sistema será finalizado."));
-    EXPECT_EQ(std::count_if(boxes.seen.begin(), boxes.seen.end(),
-                            [](const MessageRequest &r) { return r.caption == QStringLiteral("Erro na Base de Dados"); }),
-              1);
+    EXPECT_EQ(boxes.seen.size(), 1u);  // no second box for the connection that then fails
     // main() sees the request and ends without showing the main window.
     EXPECT_TRUE(TerminationRequested());
     EXPECT_FALSE(dm->PCASP_OBJ);

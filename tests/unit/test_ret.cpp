@@ -2,6 +2,7 @@
 #include "db/Exceptions.h"
 #include "db/Win1252.h"
 #include <gtest/gtest.h>
+#include <algorithm>
 
 namespace {
 
@@ -85,11 +86,11 @@ TEST(Ret, CodesAndDates)
 
 TEST(Ret, FreeTextFoldsAccentsAndKeepsTheRest)
 {
-    const QString folded = QStringLiteral("ÀÁÂÃÄàáâãäÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖòóôõöÙÚÛÜùúûü\n\r&\\");
-    const QString plain = QStringLiteral("AAAAAaaaaaCcEEEEeeeeIIIIiiiiNnOOOOOoooooUUUUuuuu   /");
+    const QString folded = QStringLiteral("ÀÁÂÃÄàáâãäÇçÈÉÊËèéêëÌÍÎÏìíîïÑñÒÓÔÕÖòóôõöÙÚÛÜùúûü\n\r&\t\\");
+    const QString plain = QStringLiteral("AAAAAaaaaaCcEEEEeeeeIIIIiiiiNnOOOOOoooooUUUUuuuu    /");
     EXPECT_EQ(Ret("C", folded, int(folded.size())), plain);
 
-    const QString kept = QStringLiteral("ÅÆÐ×ØÝÞßåæð÷øýþÿªº°\t€Ł");
+    const QString kept = QStringLiteral("ÅÆÐ×ØÝÞßåæð÷øýþÿªº°€Ł");
     EXPECT_EQ(Ret("C", kept, int(kept.size())), kept);
     EXPECT_EQ(Ret("C", "", 3), "   ");
     EXPECT_EQ(Ret("C", "abc", 0), "");
@@ -116,6 +117,36 @@ TEST(Ret, TextKeepsItsRecordOnOneLine)
         {"S", "Ação & Cia\\", 12, "Ação & Cia\\ "},   // nothing else is changed
         {"S", "", 3, "   "},
     });
+}
+
+TEST(Ret, ControlCharactersAreBlanksBeforeEveryKindsRules)
+{
+    const QString nul(QChar(0));
+    expectAll({
+        {"N", "011\n00000", 8, "01100000"},            // dropped as blanks are
+        {"N", "1\t2" + nul + "3\x7f", 6, "000123"},
+        {"I", "\r\n12", 4, "0012"},
+        {"S", "1.1" + nul + "2\t3", 8, "1.1 2 3 "},
+        {"S", "ab\x1b", 3, "ab "},
+        {"C", "Ação\tfim" + nul, 10, "Acao fim  "},
+        {"D", "\t31/01/2017\n", 8, "20170131"},
+        {"D", "31/01/2017\t14:30", 8, "20170131"},
+        {"V", "12,5\r\n", 16, "0000000000012.50"},
+        {"NDIR", "1\t2", 4, "1 20"},
+        {"V5", "3,5\n", 0, "0000000003.5 "},
+        {"x", "a\tb\x7f", 0, "a b "},
+    });
+
+    // No kind lets any of them through, wherever it stands in the value.
+    for (const char *tipo : {"I", "N", "C", "S", "NDIR", "V5", "X"}) {
+        for (char16_t c = 0; c < 128; c = c == 31 ? 127 : c + 1) {
+            const QString campo = QStringLiteral("12") + QChar(c) + QStringLiteral("34");
+            const QString r = Ret(QString::fromLatin1(tipo), campo, 8);
+            SCOPED_TRACE(std::string(tipo) + " code " + std::to_string(int(c)));
+            EXPECT_FALSE(std::any_of(r.cbegin(), r.cend(), [](QChar q) { return q.unicode() < 32 || q.unicode() == 127; }))
+                << r.toStdString();
+        }
+    }
 }
 
 TEST(Ret, DigitsOnTheRightAndQuantities)

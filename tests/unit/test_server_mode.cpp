@@ -9,16 +9,15 @@
 #include "support/FirebirdServer.h"
 #include "support/FixtureDb.h"
 #include "support/Installation.h"
+#include "support/QStringPrint.h"
 
 #include <QDate>
 #include <QElapsedTimer>
 #include <clocale>
 #include <gtest/gtest.h>
+#include <ibase.h>  // the server's status codes (isc_io_error, ...)
 #include <memory>
 #include <ostream>
-
-// Readable failures.
-static void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 using db::Connection;
 using db::Decimal;
@@ -29,12 +28,6 @@ using testsupport::Installation;
 using testsupport::InstallationOptions;
 
 namespace {
-
-constexpr intptr_t isc_io_error = 335544344;
-constexpr intptr_t isc_login = 335544472;
-constexpr intptr_t isc_network_error = 335544721;
-constexpr intptr_t isc_net_read_err = 335544726;
-constexpr intptr_t isc_net_write_err = 335544727;
 
 template <typename T>
 T as(const Value &v)

@@ -3,18 +3,12 @@
 #include "frame/Localizacao.h"
 #include "frame/TratarErro.h"
 #include "support/FixtureDb.h"
+#include "support/QStringPrint.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <vector>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -196,189 +197,38 @@ QString decodeBytes(const QByteArray &xml)
     return win1252::decode(xml);
 }
 
-struct Tag {
-    QString name;
-    QList<std::pair<QString, QString>> attrs;
-    bool selfClosing = false;
-};
-
-class Scanner {
-public:
-    explicit Scanner(const QString &s) : m_s(s) {}
-
-    // Next tag; false at the end. End tags come back with a leading '/'.
-    bool next(Tag &tag)
-    {
-        const qsizetype n = m_s.size();
-        for (;;) {
-            const qsizetype lt = m_s.indexOf(QChar('<'), m_pos);
-            if (lt < 0) {
-                m_pos = n;
-                return false;
-            }
-            m_pos = lt;
-            if (startsWith(u"<?")) {
-                skipPast(u"?>");
-                continue;
-            }
-            if (startsWith(u"<!--")) {
-                skipPast(u"-->");
-                continue;
-            }
-            if (startsWith(u"<![CDATA[")) {
-                skipPast(u"]]>");
-                continue;
-            }
-            if (startsWith(u"<!")) {
-                skipPast(u">");
-                continue;
-            }
-            break;
-        }
-        ++m_pos;  // '<'
-        tag = Tag();
-        const bool end = m_pos < n && m_s.at(m_pos) == QChar('/');
-        if (end)
-            ++m_pos;
-        tag.name = readName().toUpper();
-        if (tag.name.isEmpty())
-            fail(QStringLiteral("marca sem nome"));
-        if (end)
-            tag.name.prepend(QChar('/'));
-        for (;;) {
-            skipSpace();
-            if (m_pos >= n)
-                fail(QStringLiteral("marca <%1> não terminada").arg(tag.name));
-            const QChar c = m_s.at(m_pos);
-            if (c == QChar('>')) {
-                ++m_pos;
-                return true;
-            }
-            if (c == QChar('/') && m_pos + 1 < n && m_s.at(m_pos + 1) == QChar('>')) {
-                m_pos += 2;
-                tag.selfClosing = true;
-                return true;
-            }
-            if (end)
-                fail(QStringLiteral("marca </%1> malformada").arg(tag.name.mid(1)));
-            const QString attr = readName();
-            if (attr.isEmpty())
-                fail(QStringLiteral("caractere inesperado \"%1\" na marca <%2>").arg(c).arg(tag.name));
-            skipSpace();
-            if (m_pos >= n || m_s.at(m_pos) != QChar('='))
-                fail(QStringLiteral("atributo %1 sem valor na marca <%2>").arg(attr, tag.name));
-            ++m_pos;
-            skipSpace();
-            if (m_pos >= n || (m_s.at(m_pos) != QChar('"') && m_s.at(m_pos) != QChar('\'')))
-                fail(QStringLiteral("valor do atributo %1 sem aspas").arg(attr));
-            const QChar quote = m_s.at(m_pos++);
-            const qsizetype close = m_s.indexOf(quote, m_pos);
-            if (close < 0)
-                fail(QStringLiteral("valor do atributo %1 não terminado").arg(attr));
-            tag.attrs.append({attr, unescape(QStringView(m_s).mid(m_pos, close - m_pos))});
-            m_pos = close + 1;
-        }
-    }
-
-    [[noreturn]] void fail(const QString &why) const
-    {
-        const qsizetype line = m_s.left(m_pos).count(QChar('\n')) + 1;
-        malformed(QStringLiteral("%1 (linha %2)").arg(why).arg(line));
-    }
-
-private:
-    bool startsWith(const char16_t *lit) const { return QStringView(m_s).mid(m_pos).startsWith(QStringView(lit)); }
-
-    void skipPast(const char16_t *lit)
-    {
-        const qsizetype e = m_s.indexOf(QStringView(lit), m_pos);
-        if (e < 0)
-            fail(QStringLiteral("marca não terminada"));
-        m_pos = e + QStringView(lit).size();
-    }
-
-    void skipSpace()
-    {
-        while (m_pos < m_s.size() && m_s.at(m_pos).isSpace())
-            ++m_pos;
-    }
-
-    QString readName()
-    {
-        const qsizetype start = m_pos;
-        while (m_pos < m_s.size()) {
-            const QChar c = m_s.at(m_pos);
-            if (c.isLetterOrNumber() || c == QChar('_') || c == QChar('.') || c == QChar('-') || c == QChar(':'))
-                ++m_pos;
-            else
-                break;
-        }
-        return m_s.mid(start, m_pos - start);
-    }
-
-    QString unescape(QStringView v) const
-    {
-        if (!v.contains(QChar('&')))
-            return v.toString();
-        QString out;
-        out.reserve(v.size());
-        for (qsizetype i = 0; i < v.size(); ++i) {
-            const QChar c = v[i];
-            if (c != QChar('&')) {
-                out.append(c);
-                continue;
-            }
-            const qsizetype semi = v.indexOf(QChar(';'), i + 1);
-            if (semi < 0 || semi - i > 12) {
-                out.append(c);  // a bare '&': kept as written
-                continue;
-            }
-            const QStringView ent = v.mid(i + 1, semi - i - 1);
-            char32_t cp = 0;
-            bool ok = true;
-            if (ent == u"amp") cp = '&';
-            else if (ent == u"lt") cp = '<';
-            else if (ent == u"gt") cp = '>';
-            else if (ent == u"quot") cp = '"';
-            else if (ent == u"apos") cp = '\'';
-            else if (ent.startsWith(u"#x") || ent.startsWith(u"#X")) cp = char32_t(ent.mid(2).toUInt(&ok, 16));
-            else if (ent.startsWith(u"#")) cp = char32_t(ent.mid(1).toUInt(&ok, 10));
-            else ok = false;
-            if (!ok || cp > 0x10FFFF) {
-                out.append(c);
-                continue;
-            }
-            if (cp >= 0x10000) {
-                out.append(QChar(QChar::highSurrogate(cp)));
-                out.append(QChar(QChar::lowSurrogate(cp)));
-            } else {
-                out.append(QChar(char16_t(cp)));
-            }
-            i = semi;
-        }
-        return out;
-    }
-
-    const QString &m_s;
-    qsizetype m_pos = 0;
-};
-
-QString attrValue(const Tag &t, const char *name, bool *present = nullptr)
+// Element names compare without regard to case (a hand-edited
+// "</datapacket>" closes "<DATAPACKET>"): they are read in capitals. A '<'
+// stands only before a name, "/", "!" or "?" in a well-formed packet.
+void elementNamesInCapitals(QString &text)
 {
-    for (const auto &[k, v] : t.attrs) {
-        if (k.compare(QLatin1String(name), Qt::CaseInsensitive) == 0) {
-            if (present)
-                *present = true;
-            return v;
-        }
+    QChar *p = text.data();
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (p[i] != u'<')
+            continue;
+        qsizetype j = i + 1;
+        if (j < n && p[j] == u'/')
+            ++j;
+        if (j < n && (p[j] == u'!' || p[j] == u'?'))
+            continue;
+        for (; j < n && !p[j].isSpace() && p[j] != u'>' && p[j] != u'/' && p[j] != u'<'; ++j)
+            p[j] = p[j].toUpper();
+        i = j - 1;
     }
-    if (present)
-        *present = false;
+}
+
+QString attrValue(const QXmlStreamAttributes &t, const char *name)
+{
+    for (const QXmlStreamAttribute &a : t) {
+        if (a.name().compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return a.value().toString();
+    }
     return QString();
 }
 
 // Field definition of a FIELD element; false for kinds the dataset cannot hold.
-bool fieldDefOf(const Tag &t, FieldDef &f)
+bool fieldDefOf(const QXmlStreamAttributes &t, FieldDef &f)
 {
     f = FieldDef();
     f.name = attrValue(t, "attrname");
@@ -527,58 +377,95 @@ struct Packet {
     std::vector<std::vector<Value>> rows;
 };
 
+[[noreturn]] void failAt(const QXmlStreamReader &r, const QString &why)
+{
+    malformed(QStringLiteral("%1 (linha %2)").arg(why).arg(r.lineNumber()));
+}
+
+// Text fields hold at most their declared width (none declared: any length).
+void checkWidth(const QXmlStreamReader &r, const FieldDef &f, const QString &value)
+{
+    if ((f.type == FieldType::String || f.type == FieldType::FixedChar) && f.size > 0 && value.size() > f.size)
+        failAt(r, QStringLiteral("o valor do campo %1 tem %2 caracteres, mais que a largura declarada (%3)")
+                      .arg(f.name)
+                      .arg(value.size())
+                      .arg(f.size));
+}
+
 Packet parsePacket(const QByteArray &xml)
 {
-    const QString text = decodeBytes(xml);
-    Scanner sc(text);
+    QString text = decodeBytes(xml);
+    elementNamesInCapitals(text);
+    QXmlStreamReader r(text);
     Packet p;
     QStringList stack;
     QHash<QString, int> byName;      // exact attribute names
     QHash<QString, int> byUpper;     // fallback, any case
     bool sawRoot = false, sawFields = false;
-    Tag t;
-    while (sc.next(t)) {
-        if (t.name.startsWith(QChar('/'))) {
-            const QString name = t.name.mid(1);
-            if (stack.isEmpty() || stack.last() != name)
-                sc.fail(QStringLiteral("</%1> fora de lugar").arg(name));
+    while (!r.atEnd()) {
+        switch (r.readNext()) {
+        case QXmlStreamReader::DTD:
+            // Nothing declared there is wanted: no entity is expanded and no
+            // outside file is read.
+            failAt(r, QStringLiteral("declaração DOCTYPE não é aceita"));
+        case QXmlStreamReader::EntityReference:
+            failAt(r, QStringLiteral("entidade \"%1\" não é aceita").arg(r.name()));
+        case QXmlStreamReader::EndElement:
             stack.removeLast();
-            continue;
-        }
-        const QString parent = stack.isEmpty() ? QString() : stack.last();
-        if (stack.isEmpty()) {
-            if (t.name != u"DATAPACKET" || sawRoot)
-                sc.fail(QStringLiteral("esperado <DATAPACKET>, encontrado <%1>").arg(t.name));
-            sawRoot = true;
-        } else if (t.name == u"FIELD" && parent == u"FIELDS" && stack.size() == 3 && stack[1] == u"METADATA") {
-            FieldDef f;
-            if (fieldDefOf(t, f)) {
-                const int idx = int(p.defs.size());
-                byName.insert(f.name, idx);
-                byUpper.insert(f.name.toUpper(), idx);
-                p.defs.push_back(std::move(f));
+            break;
+        case QXmlStreamReader::StartElement: {
+            const QString name = r.name().toString();
+            const QString parent = stack.isEmpty() ? QString() : stack.last();
+            const QXmlStreamAttributes attrs = r.attributes();
+            if (stack.isEmpty()) {
+                if (name != u"DATAPACKET")
+                    failAt(r, QStringLiteral("esperado <DATAPACKET>, encontrado <%1>").arg(name));
+                sawRoot = true;
+            } else if (name == u"FIELD" && parent == u"FIELDS" && stack.size() == 3 && stack[1] == u"METADATA") {
+                FieldDef f;
+                if (fieldDefOf(attrs, f)) {
+                    const int idx = int(p.defs.size());
+                    byName.insert(f.name, idx);
+                    byUpper.insert(f.name.toUpper(), idx);
+                    p.defs.push_back(std::move(f));
+                }
+            } else if (name == u"FIELDS" && parent == u"METADATA" && stack.size() == 2) {
+                sawFields = true;
+            } else if (name == u"ROW" && parent == u"ROWDATA" && stack.size() == 2) {
+                std::vector<Value> row(p.defs.size());
+                for (const QXmlStreamAttribute &a : attrs) {
+                    const QString k = a.name().toString();
+                    int idx = byName.value(k, -1);
+                    if (idx < 0)
+                        idx = byUpper.value(k.toUpper(), -1);
+                    if (idx < 0)
+                        continue;  // RowState and the like
+                    const FieldDef &f = p.defs[size_t(idx)];
+                    const QString v = a.value().toString();
+                    checkWidth(r, f, v);
+                    row[size_t(idx)] = readValue(f, v);
+                }
+                p.rows.push_back(std::move(row));
             }
-        } else if (t.name == u"FIELDS" && parent == u"METADATA" && stack.size() == 2) {
-            sawFields = true;
-        } else if (t.name == u"ROW" && parent == u"ROWDATA" && stack.size() == 2) {
-            std::vector<Value> row(p.defs.size());
-            for (const auto &[k, v] : t.attrs) {
-                int idx = byName.value(k, -1);
-                if (idx < 0)
-                    idx = byUpper.value(k.toUpper(), -1);
-                if (idx < 0)
-                    continue;  // RowState and the like
-                row[size_t(idx)] = readValue(p.defs[size_t(idx)], v);
-            }
-            p.rows.push_back(std::move(row));
+            stack.append(name);
+            break;
         }
-        if (!t.selfClosing)
-            stack.append(t.name);
+        default:
+            break;
+        }
+    }
+    if (r.hasError()) {
+        if (r.error() == QXmlStreamReader::PrematureEndOfDocumentError && !stack.isEmpty())
+            malformed(QStringLiteral("marca <%1> não fechada").arg(stack.last()));
+        if (!sawRoot && text.trimmed().isEmpty())
+            malformed(QStringLiteral("o conteúdo não é um pacote de dados (falta <DATAPACKET>)"));
+        malformed(QStringLiteral("XML malformado na linha %1, coluna %2: %3")
+                      .arg(r.lineNumber())
+                      .arg(r.columnNumber())
+                      .arg(r.errorString()));
     }
     if (!sawRoot)
         malformed(QStringLiteral("o conteúdo não é um pacote de dados (falta <DATAPACKET>)"));
-    if (!stack.isEmpty())
-        malformed(QStringLiteral("marca <%1> não fechada").arg(stack.last()));
     if (!sawFields || p.defs.empty())
         malformed(QStringLiteral("nenhum campo definido (METADATA/FIELDS)"));
     return p;

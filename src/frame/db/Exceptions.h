@@ -28,6 +28,14 @@ public:
     const char *ClassName() const override { return "EConvertError"; }
 };
 
+// Raised after a failure has already been told to the user: it ends what
+// was running and is dropped without a second message.
+class EAbort : public Exception {
+public:
+    using Exception::Exception;
+    const char *ClassName() const override { return "EAbort"; }
+};
+
 class EAccessViolation : public Exception {
 public:
     using Exception::Exception;

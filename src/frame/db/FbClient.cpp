@@ -1,7 +1,9 @@
 #include "db/FbClient.h"
 #include "db/Firebird.h"
 #include "db/Win1252.h"
+#include <QFile>
 #include <QLibrary>
+#include <QStringDecoder>
 #include <QMutex>
 #include <QStringList>
 #include <atomic>
@@ -99,6 +101,20 @@ Client *requireClient(const QString &library)
     return c;
 }
 
+QByteArray clientFileName(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+QString clientText(QByteArrayView bytes)
+{
+    QStringDecoder decoder(QStringDecoder::System);
+    const QString text = decoder(bytes);
+    // Bytes that are not of that encoding (a value quoted from the data):
+    // read as the database's own code page.
+    return decoder.hasError() ? win1252::decode(std::string_view(bytes.data(), size_t(bytes.size()))) : text;
+}
+
 void raise(intptr_t code, const QString &message)
 {
     throw EIBInterBaseError(message, {code}, 0);
@@ -131,7 +147,7 @@ void raiseVector(const Client &client, const intptr_t *vector, bool boundValues)
         char buffer[1024];
         const ISC_STATUS *cursor = vector;
         while (client.interpret(buffer, sizeof buffer, &cursor) > 0)
-            lines << win1252::decode(std::string_view(buffer));
+            lines << clientText(QByteArrayView(buffer));
     }
     if (lines.isEmpty()) {
         for (intptr_t c : codes)

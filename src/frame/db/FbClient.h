@@ -3,6 +3,7 @@
 // status vectors turned into EIBInterBaseError, and small RAII helpers.
 #include "db/Exceptions.h"
 #include <firebird/Interface.h>
+#include <QByteArrayView>
 #include <QString>
 
 namespace db::fb {
@@ -32,6 +33,12 @@ constexpr intptr_t kLibraryErrorCode = isc_unavailable;
 Client *loadClient(const QString &library, QString *error);
 // Same, raising EIBInterBaseError.
 Client *requireClient(const QString &library);
+
+// File names go to the client library in the system's 8-bit encoding of
+// file names (UTF-8 here, the ANSI code page on Windows); its messages quote
+// them back in the same encoding.
+QByteArray clientFileName(const QString &path);
+QString clientText(QByteArrayView bytes);
 
 // Raises our own failure (no server status) with one code.
 [[noreturn]] void raise(intptr_t code, const QString &message);

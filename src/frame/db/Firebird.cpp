@@ -735,11 +735,10 @@ std::vector<unsigned char> buildDpb(Status &st, const Client &client, const Conn
     return std::vector<unsigned char>(buffer, buffer + length);
 }
 
-// The path as the client library takes it: the system's 8-bit encoding of
-// file names (UTF-8 here, the ANSI code page on Windows).
+// The path as the client library takes it.
 QByteArray databaseName(const ConnectionParams &p)
 {
-    return QFile::encodeName(p.database);
+    return fb::clientFileName(p.database);
 }
 
 } // namespace

@@ -3,7 +3,11 @@
 #include "ExceptionHook.h"
 #include "db/Exceptions.h"
 
+#include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QThread>
+#include <QTranslator>
 
 namespace {
 int g_depth = 0; // nested deliveries on the user-interface thread
@@ -68,4 +72,19 @@ int TApplication::exec()
 void TApplication::RequestTermination()
 {
     Application_Terminate();
+}
+
+bool InstalaTraducoesQt(QCoreApplication &app, const QString &pastaPrograma)
+{
+    const QLocale ptBR(QLocale::Portuguese, QLocale::Brazil);
+    for (const QString &pasta : {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
+                                 QDir(pastaPrograma).filePath(QStringLiteral("translations"))}) {
+        auto *traducao = new QTranslator(&app);
+        if (traducao->load(ptBR, QStringLiteral("qtbase"), QStringLiteral("_"), pasta)) {
+            app.installTranslator(traducao);
+            return true;
+        }
+        delete traducao;
+    }
+    return false;
 }

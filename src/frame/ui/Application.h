@@ -4,6 +4,7 @@
 // event and handed to the application's exception hook; the program goes on.
 // It also carries out termination requests once control is back in the loop.
 #include <QApplication>
+#include <QString>
 #include <functional>
 
 class TApplication : public QApplication {
@@ -25,3 +26,9 @@ public:
     // was requested. notify() runs every event through it.
     static bool Deliver(const std::function<bool()> &deliver);
 };
+
+// Loads Qt's own Brazilian Portuguese texts (print preview, folder and file
+// dialogs, standard buttons) from Qt's translations folder, or from the
+// "translations" folder beside the program when Qt's is not there. True when
+// they were found.
+bool InstalaTraducoesQt(QCoreApplication &app, const QString &pastaPrograma);

@@ -22,6 +22,8 @@ int main(int argc, char **argv)
     // Only a termination request ends the program, never the last window.
     app.setQuitOnLastWindowClosed(false);
 
+    // Qt's own dialogs (print preview, folder chooser) speak Portuguese too.
+    InstalaTraducoesQt(app, ProgramDir());
     InstallMessageBoxes();
     LoadAppSettings(ProgramDir() + QStringLiteral("LUMEQ2017.INI"));
     InstalaAparencia(app);
