@@ -19,7 +19,8 @@ inline bool isTrimmed(char16_t c) { return c <= u' '; }
 // field keeps its width in the file (a pair cut at the width included).
 inline char16_t keepWidth(char16_t c) { return QChar::isSurrogate(c) ? u'?' : c; }
 
-inline const char16_t *chars(const QString &s) { return reinterpret_cast<const char16_t *>(s.utf16()); }
+// constData, not utf16: utf16 copies a literal to add its terminator.
+inline const char16_t *chars(const QString &s) { return reinterpret_cast<const char16_t *>(s.constData()); }
 inline char16_t *chars(QString &s) { return reinterpret_cast<char16_t *>(s.data()); }
 
 // Character maps of the text kinds over the Latin-1 range; characters above
@@ -43,7 +44,7 @@ inline bool isControl(char16_t c) { return c < 32 || c == 127; }
 // (no copy) when it holds none.
 QString semControle(const QString &campo)
 {
-    const char16_t *p = reinterpret_cast<const char16_t *>(campo.utf16());
+    const char16_t *p = chars(campo);
     const qsizetype n = campo.size();
     qsizetype i = 0;
     while (i < n && !isControl(p[i]))

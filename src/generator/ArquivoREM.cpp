@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -117,19 +118,32 @@ int Quantaslin(const QString &NomeDoArquivo)
             throw EInOutError(TArquivoREM::Mensagem(QStringLiteral("ler"), NomeDoArquivo, f));
         if (n == 0)
             break;
-        for (qint64 i = 0; i < n; ++i) {
+        qint64 i = 0;
+        // The first line byte by byte, to tell an empty one.
+        for (; quebras == 0 && i < n; ++i) {
             if (buf[i] == '\n') {
-                if (quebras == 0 && primeiraLen == 1 && primeiraComCr)
+                if (primeiraLen == 1 && primeiraComCr)
                     primeiraLen = 0;
                 ++quebras;
                 restoNaoVazio = false;
             } else {
                 restoNaoVazio = true;
-                if (quebras == 0) {
-                    ++primeiraLen;
-                    primeiraComCr = buf[i] == '\r';
-                }
+                ++primeiraLen;
+                primeiraComCr = buf[i] == '\r';
             }
+        }
+        // Then only the line feeds count.
+        const char *p = buf + i;
+        const char *const fim = buf + n;
+        while (p < fim) {
+            const char *lf = static_cast<const char *>(std::memchr(p, '\n', size_t(fim - p)));
+            if (!lf) {
+                restoNaoVazio = true;
+                break;
+            }
+            ++quebras;
+            restoNaoVazio = false;
+            p = lf + 1;
         }
     }
     const bool primeiraVazia = primeiraLen == 0;

@@ -100,10 +100,27 @@ QString formatDate(QDate d)
 {
     if (!d.isValid())
         return QString();
-    return QStringLiteral("%1/%2/%3")
-        .arg(d.day(), 2, 10, QChar('0'))
-        .arg(d.month(), 2, 10, QChar('0'))
-        .arg(d.year(), 4, 10, QChar('0'));
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (ano < 0 || ano > 9999)
+        return QStringLiteral("%1/%2/%3")
+            .arg(dia, 2, 10, QChar('0'))
+            .arg(mes, 2, 10, QChar('0'))
+            .arg(ano, 4, 10, QChar('0'));
+    // Filled by hand: every date of a remittance file passes here.
+    QString s(10, Qt::Uninitialized);
+    QChar *p = s.data();
+    auto digitos = [&p](int v, int n) {
+        for (int i = n - 1; i >= 0; --i, v /= 10)
+            p[i] = QChar(u'0' + v % 10);
+        p += n;
+    };
+    digitos(dia, 2);
+    *p++ = u'/';
+    digitos(mes, 2);
+    *p++ = u'/';
+    digitos(ano, 4);
+    return s;
 }
 
 QString formatTime(QTime t)
