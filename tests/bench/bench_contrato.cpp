@@ -12,6 +12,7 @@
 #include "generator/layouts/AtosJuridicos.h"
 #include "generator/layouts/Layouts.h"
 #include "support/Installation.h"
+#include "bench/BenchComum.h"
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -34,9 +35,7 @@ Ambiente &ambiente()
 {
     static Ambiente *a = [] {
         auto *amb = new Ambiente;
-        bool ok = false;
-        const int n = qEnvironmentVariableIntValue("LUMEQ_BENCH_CONTRACTS", &ok);
-        amb->contratos = ok && n > 0 ? n : 30000;
+        amb->contratos = bench::tamanho("LUMEQ_BENCH_CONTRACTS", 30000);
         InstallationOptions o;
         o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("orcamento.sql")
                       << QStringLiteral("contabil.sql") << QStringLiteral("despesa.sql")
@@ -81,16 +80,7 @@ Ambiente &ambiente()
 
 void prepara(TGerador &G, const QString &pasta)
 {
-    G.EdPasta = pasta + QLatin1Char('/');
-    G.Mexer = QStringLiteral("2017");
-    G.EMPRESA = QStringLiteral("1");
-    G.MES = QStringLiteral("'03'");
-    G.CbMesIndex = 2;
-    G.TipoREM = QStringLiteral("ATOS JURÍDICOS");
-    for (int g = 0; g < TGerador::QtdGrupos; ++g)
-        G.Grupos[size_t(g)] = g == TGerador::CkJurid;
-    G.PreencheEscolheArq();
-    G.ReiniciaLog();
+    bench::prepara(G, pasta, TGerador::CkJurid, QStringLiteral("ATOS JURÍDICOS"));
 }
 
 // The writer as the run calls it: the query, the checks, the lines.

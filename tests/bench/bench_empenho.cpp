@@ -8,6 +8,7 @@
 #include "generator/UGerar.h"
 #include "generator/layouts/Layouts.h"
 #include "support/Installation.h"
+#include "bench/BenchComum.h"
 #include <benchmark/benchmark.h>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -18,13 +19,6 @@ using testsupport::Installation;
 using testsupport::InstallationOptions;
 
 namespace {
-
-int tamanho(const char *variavel, int padrao)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(variavel, &ok);
-    return ok && v > 0 ? v : padrao;
-}
 
 struct Ambiente {
     std::unique_ptr<Installation> inst;
@@ -37,7 +31,7 @@ Ambiente &ambiente()
 {
     static Ambiente *a = [] {
         auto *amb = new Ambiente;
-        amb->linhas = tamanho("LUMEQ_BENCH_ROWS", 200000);
+        amb->linhas = bench::tamanho("LUMEQ_BENCH_ROWS", 200000);
         InstallationOptions o;
         o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("orcamento.sql")
                       << QStringLiteral("contabil.sql") << QStringLiteral("despesa.sql")
@@ -101,16 +95,7 @@ struct Captura : IGeradorView {
 
 void prepara(TGerador &G, const QString &pasta)
 {
-    G.EdPasta = pasta + QLatin1Char('/');
-    G.Mexer = QStringLiteral("2017");
-    G.EMPRESA = QStringLiteral("1");
-    G.MES = QStringLiteral("'03'");
-    G.CbMesIndex = 2;
-    G.TipoREM = QStringLiteral("EXECUÇÃO ORÇAMENTÁRIA");
-    for (int g = 0; g < TGerador::QtdGrupos; ++g)
-        G.Grupos[size_t(g)] = g == TGerador::CkExecucao;
-    G.PreencheEscolheArq();
-    G.ReiniciaLog();
+    bench::prepara(G, pasta, TGerador::CkExecucao, QStringLiteral("EXECUÇÃO ORÇAMENTÁRIA"));
 }
 
 // The writer's query text, from the trace of one run.

@@ -14,6 +14,7 @@
 #include "generator/layouts/MovConDetalhe.h"
 #include "pcasp/uIPCASP.h"
 #include "support/Installation.h"
+#include "bench/BenchComum.h"
 #include <benchmark/benchmark.h>
 #include <QDir>
 #include <QElapsedTimer>
@@ -25,13 +26,6 @@ using testsupport::Installation;
 using testsupport::InstallationOptions;
 
 namespace {
-
-int tamanho(const char *variavel, int padrao)
-{
-    bool ok = false;
-    const int v = qEnvironmentVariableIntValue(variavel, &ok);
-    return ok && v > 0 ? v : padrao;
-}
 
 struct Ambiente {
     std::unique_ptr<Installation> inst;
@@ -45,8 +39,8 @@ Ambiente &ambiente()
 {
     static Ambiente *a = [] {
         auto *amb = new Ambiente;
-        amb->linhas = tamanho("LUMEQ_BENCH_ROWS", 1000000);
-        amb->contas = tamanho("LUMEQ_BENCH_ACCOUNTS", 2000);
+        amb->linhas = bench::tamanho("LUMEQ_BENCH_ROWS", 1000000);
+        amb->contas = bench::tamanho("LUMEQ_BENCH_ACCOUNTS", 2000);
         InstallationOptions o;
         o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("contabil.sql");
         amb->inst = std::make_unique<Installation>(o);
@@ -101,16 +95,7 @@ Ambiente &ambiente()
 
 void prepara(TGerador &G, const QString &pasta)
 {
-    G.EdPasta = pasta + QLatin1Char('/');
-    G.Mexer = QStringLiteral("2017");
-    G.EMPRESA = QStringLiteral("1");
-    G.MES = QStringLiteral("'03'");
-    G.CbMesIndex = 2;
-    G.TipoREM = QStringLiteral("CONTÁBEIS");
-    for (int g = 0; g < TGerador::QtdGrupos; ++g)
-        G.Grupos[size_t(g)] = g == TGerador::CkContab;
-    G.PreencheEscolheArq();
-    G.ReiniciaLog();
+    bench::prepara(G, pasta, TGerador::CkContab, QStringLiteral("CONTÁBEIS"));
 }
 
 // The writer as the run calls it: account query, detail queries, lines.
