@@ -776,7 +776,6 @@ void TGerador::BtnAbreClick()
 
 void TGerador::DESCON_BALCO_TCE(const QString &) {}
 
-
 void TGerador::BtnOkClick()
 {
     // 1.
@@ -858,8 +857,7 @@ void TGerador::BtnOkClick()
     DESCON_BALCO_TCE(EMPRESA);
 
     // 13. The groups in their fixed order; a cancel ends the run at once.
-    const auto propria = m_tabela;  // kept whole while the run goes through it
-    for (const GrupoEntry &grupo : propria ? *propria : ::TabelaDeLayouts()) {
+    for (const GrupoEntry &grupo : TabelaDeLayouts()) {
         if (!Grupos[grupo.grupo])
             continue;
         TipoREM = grupo.tipoREM;

@@ -1,9 +1,14 @@
 #pragma once
 // What the layout benchmarks share: sizes from the environment and a
 // generator set up for a March run of entity 1 over one group.
+#include "BaseDados.h"
 #include "generator/UGerar.h"
+#include "support/Installation.h"
 #include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
 #include <QtGlobal>
+#include <memory>
 
 namespace bench {
 
@@ -14,6 +19,26 @@ inline int tamanho(const char *variavel, int padrao)
     const int v = qEnvironmentVariableIntValue(variavel, &ok);
     return ok && v > 0 ? v : padrao;
 }
+
+// The synthetic installation of a layout benchmark, a folder for its files
+// and the data module, opened once the rows are in (`abreModulo`).
+struct Ambiente {
+    std::unique_ptr<testsupport::Installation> inst;
+    std::unique_ptr<TDM> dm;
+    QTemporaryDir saida;
+
+    explicit Ambiente(const QStringList &scripts)
+    {
+        testsupport::InstallationOptions o;
+        o.zorvScripts << scripts;
+        inst = std::make_unique<testsupport::Installation>(o);
+    }
+    void abreModulo()
+    {
+        inst->connection().Close();
+        dm = inst->createDataModule();
+    }
+};
 
 // G as the driver leaves it before the group's first layout.
 inline void prepara(TGerador &G, const QString &pasta, TGerador::Grupo grupo, const QString &tipoREM)

@@ -20,27 +20,21 @@
 #include <memory>
 
 using testsupport::Installation;
-using testsupport::InstallationOptions;
 
 namespace {
 
-struct Ambiente {
-    std::unique_ptr<Installation> inst;
-    std::unique_ptr<TDM> dm;
-    QTemporaryDir saida;
+struct Ambiente : bench::Ambiente {
+    using bench::Ambiente::Ambiente;
     int contratos = 0;
 };
 
 Ambiente &ambiente()
 {
     static Ambiente *a = [] {
-        auto *amb = new Ambiente;
+        auto *amb = new Ambiente(QStringList{QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
+                                             QStringLiteral("contabil.sql"), QStringLiteral("despesa.sql"),
+                                             QStringLiteral("juridico.sql")});
         amb->contratos = bench::tamanho("LUMEQ_BENCH_CONTRACTS", 30000);
-        InstallationOptions o;
-        o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("orcamento.sql")
-                      << QStringLiteral("contabil.sql") << QStringLiteral("despesa.sql")
-                      << QStringLiteral("juridico.sql");
-        amb->inst = std::make_unique<Installation>(o);
         QElapsedTimer t;
         t.start();
         Installation &inst = *amb->inst;
@@ -69,10 +63,9 @@ Ambiente &ambiente()
                       "  I = I + 1; "
                       "END END"),
                   {db::Value(amb->contratos)});
-        inst.connection().Close();
         std::fprintf(stderr, "synthetic database: %d contracts and %d amendments built in %.1f s\n", amb->contratos,
                      amb->contratos, t.elapsed() / 1000.0);
-        amb->dm = inst.createDataModule();
+        amb->abreModulo();
         return amb;
     }();
     return *a;

@@ -16,27 +16,21 @@
 #include <memory>
 
 using testsupport::Installation;
-using testsupport::InstallationOptions;
 
 namespace {
 
-struct Ambiente {
-    std::unique_ptr<Installation> inst;
-    std::unique_ptr<TDM> dm;
-    QTemporaryDir saida;
+struct Ambiente : bench::Ambiente {
+    using bench::Ambiente::Ambiente;
     int linhas = 0;
 };
 
 Ambiente &ambiente()
 {
     static Ambiente *a = [] {
-        auto *amb = new Ambiente;
+        auto *amb = new Ambiente(QStringList{QStringLiteral("generator.sql"), QStringLiteral("orcamento.sql"),
+                                             QStringLiteral("contabil.sql"), QStringLiteral("despesa.sql"),
+                                             QStringLiteral("execucao.sql")});
         amb->linhas = bench::tamanho("LUMEQ_BENCH_ROWS", 200000);
-        InstallationOptions o;
-        o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("orcamento.sql")
-                      << QStringLiteral("contabil.sql") << QStringLiteral("despesa.sql")
-                      << QStringLiteral("execucao.sql");
-        amb->inst = std::make_unique<Installation>(o);
         QElapsedTimer t;
         t.start();
         Installation &inst = *amb->inst;
@@ -78,10 +72,9 @@ Ambiente &ambiente()
                       "END END"),
                   {db::Value(amb->linhas)});
         inst.exec(QStringLiteral("SET STATISTICS INDEX IX_DESPES_FICHA"));
-        inst.connection().Close();
         std::fprintf(stderr, "synthetic database: %d commitments built in %.1f s\n", amb->linhas,
                      t.elapsed() / 1000.0);
-        amb->dm = inst.createDataModule();
+        amb->abreModulo();
         return amb;
     }();
     return *a;

@@ -23,14 +23,11 @@
 #include <memory>
 
 using testsupport::Installation;
-using testsupport::InstallationOptions;
 
 namespace {
 
-struct Ambiente {
-    std::unique_ptr<Installation> inst;
-    std::unique_ptr<TDM> dm;
-    QTemporaryDir saida;
+struct Ambiente : bench::Ambiente {
+    using bench::Ambiente::Ambiente;
     int linhas = 0;
     int contas = 0;
 };
@@ -38,12 +35,9 @@ struct Ambiente {
 Ambiente &ambiente()
 {
     static Ambiente *a = [] {
-        auto *amb = new Ambiente;
+        auto *amb = new Ambiente(QStringList{QStringLiteral("generator.sql"), QStringLiteral("contabil.sql")});
         amb->linhas = bench::tamanho("LUMEQ_BENCH_ROWS", 1000000);
         amb->contas = bench::tamanho("LUMEQ_BENCH_ACCOUNTS", 2000);
-        InstallationOptions o;
-        o.zorvScripts << QStringLiteral("generator.sql") << QStringLiteral("contabil.sql");
-        amb->inst = std::make_unique<Installation>(o);
         QElapsedTimer t;
         t.start();
         Installation &inst = *amb->inst;
@@ -84,10 +78,9 @@ Ambiente &ambiente()
                       "END END"),
                   {db::Value(amb->linhas), db::Value(amb->contas)});
         inst.exec(QStringLiteral("SET STATISTICS INDEX IX_CONDIA_TCE_BALCO"));
-        inst.connection().Close();
         std::fprintf(stderr, "synthetic database: %d entries over %d accounts built in %.1f s\n", amb->linhas,
                      amb->contas, t.elapsed() / 1000.0);
-        amb->dm = inst.createDataModule();
+        amb->abreModulo();
         return amb;
     }();
     return *a;

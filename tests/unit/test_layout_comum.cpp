@@ -27,7 +27,7 @@ protected:
         ds.FieldByName(QStringLiteral("VALOR")).SetValue(valor);
         ds.Post();
     }
-    QString linhaDe(const Registro &r, const Valores &v = {}) { return ::Linha(r, ds, G, v); }
+    QString linhaDe(const Registro &r, const Valores &v = {}) { return LinhaRegistro(r)(ds, G, v); }
     const Registro registro{QStringLiteral("TESTE"), 29, {
         {1, 1, 5, Tipo::N, col("CODIGO")},
         {2, 6, 8, Tipo::S, col("NOME"), semQuebras},

@@ -92,13 +92,12 @@ LinhaRegistro::LinhaRegistro(const Registro &registro) : m_registro(registro) {}
 QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valores &valores)
 {
     const std::vector<Campo> &campos = m_registro.campos;
-    if (m_ds != &ds || m_campos != ds.FieldCount()) {
-        m_indices.assign(campos.size(), -1);
+    if (m_indices.empty()) {
+        std::vector<int> indices(campos.size(), -1);
         for (size_t i = 0; i < campos.size(); ++i)
             if (campos[i].fonte.origem == Fonte::Coluna)
-                m_indices[i] = ds.FieldByName(campos[i].fonte.texto).Index();  // EDatabaseError when missing
-        m_ds = &ds;
-        m_campos = ds.FieldCount();
+                indices[i] = ds.FieldByName(campos[i].fonte.texto).Index();  // EDatabaseError when missing
+        m_indices = std::move(indices);
     }
     QString linha;
     linha.reserve(m_registro.tamanho);
@@ -118,11 +117,6 @@ QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valo
         linha += campo;
     }
     return linha;
-}
-
-QString Linha(const Registro &registro, db::DataSet &ds, const TGerador &G, const Valores &valores)
-{
-    return LinhaRegistro(registro)(ds, G, valores);
 }
 
 void GravaLayout(TGerador &G, const Layout &layout)

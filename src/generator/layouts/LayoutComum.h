@@ -73,8 +73,8 @@ using Valores = std::vector<std::pair<int, QString>>;
 // A character that Windows-1252 lacks becomes one "?" before the field is
 // formatted, so that the field keeps its width in the file. EConvertError when
 // a field does not come out with exactly its width (an amount too wide, a
-// constant of another length): no line is ever written shifted. Columns are
-// looked up once per dataset and field layout.
+// constant of another length): no line is ever written shifted. One builder
+// serves the rows of one query: it looks its columns up on the first line.
 class LinhaRegistro {
 public:
     explicit LinhaRegistro(const Registro &registro);
@@ -82,13 +82,8 @@ public:
 
 private:
     const Registro &m_registro;
-    const db::DataSet *m_ds = nullptr;
-    int m_campos = -1;
-    std::vector<int> m_indices;
+    std::vector<int> m_indices;  // empty until the first line
 };
-
-// One line at a time, without keeping the column look-up.
-QString Linha(const Registro &registro, db::DataSet &ds, const TGerador &G, const Valores &valores = {});
 
 // What a layout that writes one line per row of its query supplies.
 struct Layout {

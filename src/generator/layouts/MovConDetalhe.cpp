@@ -318,7 +318,10 @@ struct Conta {
     QString superior;
 };
 
-QString linhaDetalhe(TGerador &G, db::DataSet &ds, int tipo, const Conta &conta)
+// The line builders of one detail query, by the kind each row is written as.
+using Linhas = std::map<int, LinhaRegistro>;
+
+QString linhaDetalhe(TGerador &G, db::DataSet &ds, int tipo, const Conta &conta, Linhas &linhas)
 {
     // A kind-7 row without tender number is written as kind 12.
     if (tipo == 7 && Empty(texto(ds, "NUMLIC")))
@@ -342,7 +345,7 @@ QString linhaDetalhe(TGerador &G, db::DataSet &ds, int tipo, const Conta &conta)
             v.emplace_back(29, texto(ds, "TIPO_RECURSO") + QLatin1Char('.') + texto(ds, "ANO_DOC"));
         }
     }
-    return Linha(registroDoTipo(tipo), ds, G, v);
+    return linhas.try_emplace(tipo, registroDoTipo(tipo)).first->second(ds, G, v);
 }
 
 int tipoContaCorrente(const QString &cc)
@@ -418,8 +421,9 @@ void movcondetalhe::GravaMovConDetalhe(TGerador &G, bool filtroDiario)
                    std::move(params));
         aux.Open();
         aux.First();
+        Linhas linhas;
         while (!aux.Eof()) {
-            const QString linha = linhaDetalhe(G, aux, tipo, conta);
+            const QString linha = linhaDetalhe(G, aux, tipo, conta, linhas);
             if (temDocumento(tipo)) {
                 const QString ident = aux.FieldByName(QStringLiteral("FORN_IDENT")).AsString();
                 if (!VazioAparado(ident)
