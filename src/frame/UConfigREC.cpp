@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QHash>
 
-const QString kArquivoReceitasTCE = QStringLiteral("QX_RECEITAS_2015.xml");
 const QString kSqlConfigRec = QStringLiteral(
     "select B.ficha, A.codre, A.cod_tce from RECTAB A inner join RECDIS B on B.CODRE = A.CODRE "
     "where B.extra = 'N' and SUBSTRING(A.CODRE FROM 1 FOR 2) NOT IN ('95') order by 2");

@@ -5,18 +5,18 @@
 // codes come from, the automatic mapping and the saving. Also the search in
 // the court's list that fills in the current row's code.
 #include "EdicaoGrade.h"
+#include "UPrincipal.h"
 #include "db/DataSet.h"
 #include <QString>
 
 // The court's revenue-code list, from the table-definitions folder.
-extern const QString kArquivoReceitasTCE;  // "QX_RECEITAS_2015.xml"
 extern const QString kSqlConfigRec;
 extern const QString kSqlNomeReceita;
 
 // Loads the court's list (the whole file) into `ds` and indexes it by
 // RECEITA. A missing file or one without RECEITA and NOME raises with a
 // Portuguese message; `ds` is then closed.
-void CarregaListaReceitasTCE(db::DataSet &ds, const QString &arquivo = kArquivoReceitasTCE);
+void CarregaListaReceitasTCE(db::DataSet &ds, const QString &arquivo = kListaReceitasTCE);
 
 class TConfigREC {
 public:

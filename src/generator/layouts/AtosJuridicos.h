@@ -9,13 +9,6 @@
 
 namespace atosJuridicos {
 
-// The month and year of a date column, spliced after the generator's checks.
-inline QString periodo(const TGerador &G, const QString &coluna)
-{
-    return QStringLiteral("EXTRACT(MONTH FROM %1) = ").arg(coluna) + G.MesSql()
-        + QStringLiteral(" AND EXTRACT(YEAR FROM %1) = ").arg(coluna) + G.AnoSql();
-}
-
 // Items numbered by ITEM_AG when purchase setting 1 groups them ('1' or
 // null), by ITEM otherwise or without that setting.
 inline QString sequenciaItem(const QString &alias)

@@ -145,7 +145,7 @@ QString atosJuridicos::ConsultaContrato(const TGerador &G)
                          "INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
                          "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
                          "WHERE ")
-        + periodo(G, QStringLiteral("A.DTASSI"))
+        + noMes(G, QStringLiteral("A.DTASSI"))
         + QStringLiteral(" UNION ALL "
                          "SELECT '2' AS TIPOCONTRATO, A.EMPRESA, AD.TERMO AS CODIGO, AD.CONTRATO AS CONTRATO_SUP, "
                          "ABS(COALESCE(AD.VALOR,0)) AS VALCON, "
@@ -165,7 +165,7 @@ QString atosJuridicos::ConsultaContrato(const TGerador &G)
                          "INNER JOIN DESFOR B ON B.CODIF = A.CODIF "
                          "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
                          "WHERE ")
-        + periodo(G, QStringLiteral("AD.DTLAN"));
+        + noMes(G, QStringLiteral("AD.DTLAN"));
 }
 
 void CONTRATO(TGerador &G)
@@ -196,7 +196,7 @@ void CONTRATOEMPENHO(TGerador &G)
                              "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                              "INNER JOIN CONTRATOS E ON E.CODIGO = A.CONTRATO "
                              "WHERE B.EXTRA = 'N' AND A.VADEM > 0 AND ")
-            + periodo(G, QStringLiteral("A.DATAE")) + QStringLiteral(" ORDER BY 1,2");
+            + noMes(G, QStringLiteral("A.DATAE")) + QStringLiteral(" ORDER BY 1,2");
     }});
 }
 
@@ -213,7 +213,7 @@ void ITEMADESAOATA(TGerador &G)
                              "INNER JOIN CADEST C ON C.CADPRO = A.CADPRO "
                              "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA "
                              "WHERE ")
-            + periodo(G, QStringLiteral("B.DATAE"));
+            + noMes(G, QStringLiteral("B.DATAE"));
     },
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
                         exige(G, ds, "UNID", kProdutoSemUnidade, kOndeProduto, "CADPRO");
@@ -236,7 +236,7 @@ void ADESAOATALICITACAO(TGerador &G)
             + QStringLiteral(" FROM CADLIC A "
                              "LEFT JOIN TABEMPRESA ENT ON ENT.EMPRESA = A.EMPRESA "
                              "WHERE ")
-            + periodo(G, QStringLiteral("A.DATAE"));
+            + noMes(G, QStringLiteral("A.DATAE"));
     },
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
                         exige(G, ds, "DTPUB", kPublicacaoSemData, kOndePublicacao, "PROCLIC");
@@ -263,7 +263,7 @@ void ADESAOATAEMPENHO(TGerador &G)
                              "INNER JOIN DESPES D ON D.NUMLIC = B.NUMLIC "
                              "INNER JOIN DESDIS E ON E.FICHA = D.FICHA "
                              "WHERE ")
-            + periodo(G, QStringLiteral("B.DATAE"));
+            + noMes(G, QStringLiteral("B.DATAE"));
     }});
 }
 

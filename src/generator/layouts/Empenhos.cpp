@@ -90,13 +90,6 @@ const Registro kAnulacaoLiquidacao{QStringLiteral("ANULACAOLIQUIDACAO"), 54, {
 
 // ------------------------------------------------------------------ queries
 
-// The month and year conditions on a date column.
-QString mesEAno(const TGerador &G, const QString &coluna)
-{
-    return QStringLiteral("EXTRACT(MONTH FROM %1) = ").arg(coluna) + G.MesSql()
-        + QStringLiteral(" AND EXTRACT(YEAR FROM %1) = ").arg(coluna) + G.AnoSql();
-}
-
 // The court's commitment kind of a TPEM column (any other code: "1").
 QString tipoEmpenho(const QString &tpem)
 {
@@ -138,7 +131,7 @@ QString consultaEmpenho(const TGerador &G)
                          "LEFT JOIN TABPROJATIV PA ON PA.PROJATIV = B.PROJATIV "
                          "LEFT JOIN TABCATEC CA ON CA.CATEC = COALESCE(A.CATEC_ANT, A.CATEC) "
                          "WHERE B.EXTRA = 'N' AND ")
-        + mesEAno(G, QStringLiteral("A.DATAE")) + QStringLiteral(" AND A.VADEM > 0 AND A.TPEM <> 'RD'");
+        + noMes(G, QStringLiteral("A.DATAE")) + QStringLiteral(" AND A.VADEM > 0 AND A.TPEM <> 'RD'");
 }
 
 QString consultaEstornoEmpenho(const TGerador &G)
@@ -153,7 +146,7 @@ QString consultaEstornoEmpenho(const TGerador &G)
                          "INNER JOIN DESDIS B ON B.FICHA = A.FICHA "
                          "LEFT JOIN DESPES C ON C.PKEMP = A.PKEMPA "
                          "WHERE B.extra = 'N' AND A.TPEM IN ('AN', 'DA') AND A.VADEM < 0 AND ")
-        + mesEAno(G, QStringLiteral("A.DATAE"));
+        + noMes(G, QStringLiteral("A.DATAE"));
 }
 
 // The twins over the liquidation view: a liquidation or its annulment.
@@ -171,7 +164,7 @@ QString consultaLiquidacao(const TGerador &G, bool anulacao)
                          "INNER JOIN DESPES B ON B.PKEMP = A.PKEMP "
                          "INNER JOIN DESDIS C ON C.FICHA = b.FICHA ")
         + (anulacao ? QStringLiteral("LEFT JOIN VIEWLIQ D ON D.PKEMP = A.PKEMP AND D.NUMSUBA = A.NUMSUB ") : QString())
-        + QStringLiteral("WHERE ") + mesEAno(G, QStringLiteral("A.DATAE"))
+        + QStringLiteral("WHERE ") + noMes(G, QStringLiteral("A.DATAE"))
         + (anulacao ? QStringLiteral(" AND (C.EXTRA = 'N') AND A.VADEM < 0 ")
                     : QStringLiteral(" AND (C.EXTRA = 'N' OR (C.extra = 'S' AND C.balco LIKE '3211%')) "
                                      "AND A.VADEM > 0 "))

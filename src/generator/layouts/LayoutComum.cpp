@@ -144,6 +144,11 @@ void GravaLayout(TGerador &G, const Layout &layout)
     G.Fechar_Arquivo();
 }
 
+QString noMes(const TGerador &G, const QString &coluna)
+{
+    return QStringLiteral("EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = %3").arg(coluna, G.MesSql(), G.AnoSql());
+}
+
 bool VazioAparado(const QString &texto)
 {
     for (QChar c : texto)

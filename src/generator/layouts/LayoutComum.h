@@ -109,6 +109,10 @@ struct Layout {
 // for the cancel button. The file name is the one the run list set in ArqREM.
 void GravaLayout(TGerador &G, const Layout &layout);
 
+// The condition that the date `coluna` falls in the run's month and fiscal
+// year, both checked before they are spliced.
+QString noMes(const TGerador &G, const QString &coluna);
+
 // True when the text holds nothing but blanks and control characters, the
 // "trimmed empty" of the row checks.
 bool VazioAparado(const QString &texto);

@@ -193,7 +193,7 @@ void LICITACAO(TGerador &G)
                              "A.DISCR AS OBJETO, A.VALOR "
                              "FROM CADLIC A "
                              "WHERE A.MODLIC NOT IN ")
-            + kForaDispensas + QStringLiteral(" AND ") + periodo(G, QStringLiteral("A.DATAE"));
+            + kForaDispensas + QStringLiteral(" AND ") + noMes(G, QStringLiteral("A.DATAE"));
     }});
 }
 
@@ -208,7 +208,7 @@ void LICITACAOHISTORICO(TGerador &G)
             + publicacaoDiario(QStringLiteral("NROPUBL"), QStringLiteral("NRODIARIO"), a) + QStringLiteral(", ")
             + publicacaoEdital(QStringLiteral("NROPUBL"), QStringLiteral("NROEDITAL"), a) + QStringLiteral(", ")
             + publicacaoEdital(QStringLiteral("DTPUB"), QStringLiteral("DTEDITAL"), a)
-            + QStringLiteral(" FROM CADLIC A WHERE ") + periodo(G, QStringLiteral("A.DATAE"));
+            + QStringLiteral(" FROM CADLIC A WHERE ") + noMes(G, QStringLiteral("A.DATAE"));
     },
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
                         exige(G, ds, "NRODIARIO",
@@ -239,7 +239,7 @@ void ITEMLICITACAO(TGerador &G)
                              "INNER JOIN CADLIC B ON B.NUMLIC = A.NUMLIC "
                              "INNER JOIN CADEST C ON C.CADPRO = A.CADPRO ")
             + ultimaSessao(QStringLiteral("S"), b) + QStringLiteral("WHERE B.MODLIC NOT IN ") + kForaDispensas
-            + QStringLiteral(" AND ") + periodo(G, QStringLiteral("B.DATAE"));
+            + QStringLiteral(" AND ") + noMes(G, QStringLiteral("B.DATAE"));
     },
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &v) {
                         exige(G, ds, "UNID", kProdutoSemUnidade, kOndeProduto, "CADPRO");
@@ -280,7 +280,7 @@ void COTACAO(TGerador &G)
                              "INNER JOIN VCADORC G ON G.NUMORC = A.NUMORC AND G.ITEM = A.ITEM "
                              "INNER JOIN DESFOR H ON H.CODIF = F.CODIF "
                              "WHERE B.COMP NOT IN ('5', '6') AND ")
-            + periodo(G, QStringLiteral("B.DATAE"));
+            + noMes(G, QStringLiteral("B.DATAE"));
     }});
 }
 
@@ -304,7 +304,7 @@ void LICITACAODISPENSA(TGerador &G)
                              "INNER JOIN CADLIC A ON A.NUMLIC = B.NUMLIC "
                              "INNER JOIN DESFOR D ON D.CODIF = B.CODIF "
                              "WHERE A.MODLIC IN ('DIS1', 'INE9') AND A.DTADJ IS NOT NULL AND ")
-            + periodo(G, QStringLiteral("A.DATAE"))
+            + noMes(G, QStringLiteral("A.DATAE"))
             + QStringLiteral(" UNION "
                              "SELECT DISTINCT 'DESPES' AS TB, B.EMPRESA, "
                              "B.PODER||B.ORGAO||COALESCE(B.UNIDADE,'00') AS UNIDADE, CL.PROCLIC, "
@@ -319,7 +319,7 @@ void LICITACAODISPENSA(TGerador &G)
                              "INNER JOIN DESFOR D ON D.CODIF = A.CODIF "
                              "INNER JOIN TABEMPRESA ENT ON ENT.EMPRESA = B.EMPRESA "
                              "WHERE CL.MODLIC IN ('DI01','IN01') AND B.EXTRA = 'N' AND A.VADEM > 0 AND ")
-            + periodo(G, QStringLiteral("A.DATAE"));
+            + noMes(G, QStringLiteral("A.DATAE"));
     },
                     .checa = [](TGerador &, db::DataSet &ds, Valores &v) {
                         // Without publication the court takes "99999999".
@@ -348,7 +348,7 @@ void ITEMLICITACAODISPENSA(TGerador &G)
             + ultimaSessao(QStringLiteral("S"), b)
             + QStringLiteral("INNER JOIN DESFOR D ON D.CODIF = S.CODIF "
                              "WHERE B.MODLIC IN ('DIS1','DIS8','INE9') AND ")
-            + periodo(G, QStringLiteral("B.DATAE"));
+            + noMes(G, QStringLiteral("B.DATAE"));
     },
                     .checa = [](TGerador &G, db::DataSet &ds, Valores &) {
                         exige(G, ds, "UNID", kProdutoSemUnidade, kOndeProduto, "CADPRO");
@@ -370,7 +370,7 @@ void CERTIDAO(TGerador &G)
             + QStringLiteral("INNER JOIN DESFOR D ON D.CODIF = CRC.CODIF "
                              "INNER JOIN DESFORCRC E ON E.CODCRC = CRC.CODCRC "
                              "WHERE A.COMP NOT IN ('5', '6') AND ")
-            + periodo(G, QStringLiteral("A.DATAE"));
+            + noMes(G, QStringLiteral("A.DATAE"));
     }});
 }
 
@@ -385,7 +385,7 @@ void PARTICIPANTELICITACAO(TGerador &G)
             + ultimaSessao(QStringLiteral("E"), QStringLiteral("A"))
             + QStringLiteral("INNER JOIN DESFOR C ON C.CODIF = E.CODIF "
                              "WHERE A.COMP NOT IN ('5', '6') AND ")
-            + periodo(G, QStringLiteral("A.DATAE"));
+            + noMes(G, QStringLiteral("A.DATAE"));
     }});
 }
 
@@ -397,7 +397,7 @@ void PUBLICACAO(TGerador &G)
                               "FROM PUBLICLIC P "
                               "INNER JOIN CADLIC A ON A.NUMLIC = P.NUMLIC "
                               "WHERE ")
-            + periodo(G, QStringLiteral("A.DATAE"));
+            + noMes(G, QStringLiteral("A.DATAE"));
     }});
 }
 
@@ -412,7 +412,7 @@ void LICITACAOEMPENHO(TGerador &G)
                              "INNER JOIN DESPES D ON D.NUMLIC = B.NUMLIC "
                              "INNER JOIN DESDIS E ON E.FICHA = D.FICHA "
                              "WHERE ")
-            + periodo(G, QStringLiteral("B.DATAE"));
+            + noMes(G, QStringLiteral("B.DATAE"));
     }});
 }
 

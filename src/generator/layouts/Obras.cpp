@@ -72,12 +72,6 @@ const QString kEntidadeContratos = QStringLiteral(
     "LEFT JOIN CONTRATOS_OBRA CO ON CO.CODOBRA = A.SEQUENCIAL "
     "LEFT JOIN CONTRATOS CT ON CT.CODIGO = CO.CONTRATO ");
 
-QString noMes(const TGerador &G, const QString &coluna)
-{
-    return QStringLiteral("WHERE EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = %3")
-        .arg(coluna, G.MesSql(), G.AnoSql());
-}
-
 QString consultaObra(TGerador &G)
 {
     // Name and registration come from one inspector, the one of the lowest
@@ -98,7 +92,7 @@ QString consultaObra(TGerador &G)
         + QStringLiteral(
                "LEFT JOIN CADFISCAL F1 ON F1.CODIGO = (SELECT MIN(Z.CODIGO) FROM CADFISCAL Z "
                "INNER JOIN CADOBRAFISCAL X ON X.NUMFISCAL = Z.CODIGO WHERE X.NUMOBRA = A.SEQUENCIAL) ")
-        + noMes(G, QStringLiteral("A.DATACON"));
+        + QStringLiteral("WHERE ") + noMes(G, QStringLiteral("A.DATACON"));
 }
 
 QString consultaMedicao(TGerador &G)
@@ -109,7 +103,7 @@ QString consultaMedicao(TGerador &G)
                "SUBSTRING(B.OBS FROM 1 FOR 200) AS OBS, B.DTINI, B.DTFIM, B.DTMED, B.VALOR, B.NOTA, B.DTNOTA "
                "FROM CADOBRA A "
                "INNER JOIN CADOBRAMEDICAO B ON B.NUMOBRA = A.NUMERO ")
-        + kEntidadeContratos + noMes(G, QStringLiteral("B.DTMED"));
+        + kEntidadeContratos + QStringLiteral("WHERE ") + noMes(G, QStringLiteral("B.DTMED"));
 }
 
 QString consultaLocalizacao(TGerador &G)
@@ -120,7 +114,7 @@ QString consultaLocalizacao(TGerador &G)
                "(SELECT CID FROM CADCLI) AS CIDADE, A.LAT_INICIAL AS LATITUDE, A.LONG_INICIAL AS LONGITUDE, "
                "'' AS DESCRICAO_GEOREFERENCIADO "
                "FROM CADOBRA A ")
-        + kEntidadeContratos + noMes(G, QStringLiteral("A.DATACON"));
+        + kEntidadeContratos + QStringLiteral("WHERE ") + noMes(G, QStringLiteral("A.DATACON"));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "BaseDados.h"
 #include "Funcoes.h"
 #include "Localizacao.h"
+#include "UPrincipal.h"
 #include "db/DataPacket.h"
 #include "db/DataSet.h"
 #include "db/Exceptions.h"
@@ -28,7 +29,6 @@ const QString kOndeEvento =
     QStringLiteral("CONFIGURAÇÕES > DOTAÇÕES > PROCURE POR LANÇAMENTO SEM O TIPO DEFINIDO");
 const QString kOndeReceitas = QStringLiteral("MÓDULO LUMEQ - CONFIGURAÇÕES - RELACIONAR RECEITAS");
 
-const QString kListaReceitas = QStringLiteral("QX_RECEITAS_2015.xml");
 
 using enum Tipo;
 
@@ -139,7 +139,7 @@ bool receitasSemCodigoTCE(TGerador &G, const QString &consulta)
 {
     db::DataSet &xml = CDSXML();
     xml.Close();
-    db::LoadFromFile(xml, CaminhoDB(QStringLiteral("TD")) + kListaReceitas);
+    db::LoadFromFile(xml, CaminhoDB(QStringLiteral("TD")) + kListaReceitasTCE);
     xml.Open();
     xml.SetIndexFieldNames(QStringLiteral("RECEITA"));
 
@@ -165,13 +165,6 @@ bool receitasSemCodigoTCE(TGerador &G, const QString &consulta)
     return sair;
 }
 
-
-// The month and year of the collected revenue's entry date.
-QString periodoReceita(const TGerador &G)
-{
-    return QStringLiteral("EXTRACT(MONTH FROM A.DTLAN) = ") + G.MesSql()
-           + QStringLiteral(" AND EXTRACT(YEAR FROM A.DTLAN) = ") + G.AnoSql() + QLatin1Char(' ');
-}
 
 QString consultaAcaoGoverno(TGerador &G)
 {
@@ -292,7 +285,7 @@ bool semCodigoTCEPrevisaoReceita(TGerador &G)
 
 QString consultaReceitaLancada(TGerador &G)
 {
-    const QString periodo = periodoReceita(G);
+    const QString periodo = noMes(G, QStringLiteral("A.DTLAN")) + QLatin1Char(' ');
     return QStringLiteral("SELECT DISTINCT B.EMPRESA, C.COD_TCE AS CODIGO, D.CODLO_TCE AS UNIDADE, "
                           "CASE WHEN A.VAREC >= 0 THEN '1' WHEN A.VAREC < 0 THEN '2' END AS TIPO, "
                           "ABS(SUM(A.VAREC)) AS VALOR "
@@ -321,7 +314,7 @@ QString consultaReceitaLancada(TGerador &G)
 // True when a revenue code of the period lacks its court code.
 bool semCodigoTCEReceitaLancada(TGerador &G)
 {
-    const QString periodo = periodoReceita(G);
+    const QString periodo = noMes(G, QStringLiteral("A.DTLAN")) + QLatin1Char(' ');
     return receitasSemCodigoTCE(G, QStringLiteral("SELECT DISTINCT C.COD_TCE, B.CODRE FROM RECEIT A "
                                                   "INNER JOIN RECDIS B ON B.FICHA = A.FICHA "
                                                   "INNER JOIN RECTAB C ON C.CODRE = B.CODRE "

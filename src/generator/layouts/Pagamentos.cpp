@@ -81,12 +81,6 @@ const Registro kPagamentoRetencaoEmpenho{QStringLiteral("PAGAMENTORETENCAOEMPENH
 
 // ------------------------------------------------------------------ queries
 
-QString mesEAno(const TGerador &G, const QString &coluna)
-{
-    return QStringLiteral(" AND EXTRACT(MONTH FROM %1) = ").arg(coluna) + G.MesSql()
-        + QStringLiteral(" AND EXTRACT(YEAR FROM %1) = ").arg(coluna) + G.AnoSql();
-}
-
 // The twins over the payment apportionment: a payment or its reversal.
 QString consultaPagamento(const TGerador &G, bool anulacao)
 {
@@ -101,14 +95,14 @@ QString consultaPagamento(const TGerador &G, bool anulacao)
     if (!anulacao)
         return inicio + QStringLiteral("R.ordpg AS ORDPG, D.numliq AS NUMLIQ, ") + nempg
             + QStringLiteral("C.BANCO, C.AGENCIA, C.CONTA, SUM(R.VALOR) AS VAPAG ") + juncoes
-            + QStringLiteral("WHERE (B.EXTRA = 'N') AND R.valor > 0") + mesEAno(G, QStringLiteral("R.DTLAN"))
+            + QStringLiteral("WHERE (B.EXTRA = 'N') AND R.valor > 0") + QStringLiteral(" AND ") + noMes(G, QStringLiteral("R.DTLAN"))
             + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9, 10");
     return inicio + QStringLiteral("R.ordpg AS OPESTORNO, COALESCE(D.NUMLIQ,0) AS LIQORIG, F.ORDPG AS OPORIG, ")
         + nempg + QStringLiteral("(SUM(R.VALOR) * -1) AS VAPAG ") + juncoes
         + QStringLiteral("INNER JOIN VIEWLIQ E ON E.PKEMP = D.PKEMP AND E.NUMSUB = D.NUMLIQ "
                          "INNER JOIN SUBORD F ON F.PKEMP = A.PKEMP AND F.NUMSUB = D.NUMSUBA "
                          "WHERE (B.EXTRA = 'N') AND R.valor < 0")
-        + mesEAno(G, QStringLiteral("R.DTLAN")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+        + QStringLiteral(" AND ") + noMes(G, QStringLiteral("R.DTLAN")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
 }
 
 // The account that receives a withheld amount.
@@ -141,7 +135,7 @@ QString consultaRetencao2014(const TGerador &G)
         + kJuncoesRetencao
         + QStringLiteral("INNER JOIN CONPLA_TCE CP ON CP.balco = C.balco_tce "
                          "WHERE B.EXTRA = 'N' AND R.CHEQN NOT LIKE '%DESCON%'")
-        + mesEAno(G, QStringLiteral("R.DTLAN")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
+        + QStringLiteral(" AND ") + noMes(G, QStringLiteral("R.DTLAN")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
 }
 
 // Other years: withholdings by the payment order's date, netted with the
@@ -162,7 +156,7 @@ QString consultaRetencao(const TGerador &G)
                          "LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG "
                          "LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE "
                          "WHERE B.EXTRA = 'N' AND DES.VALOR > 0")
-        + mesEAno(G, QStringLiteral("R.DTPAG"))
+        + QStringLiteral(" AND ") + noMes(G, QStringLiteral("R.DTPAG"))
         + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8 "
                          "UNION ALL "
                          "SELECT R.EMPRESA, R.ORDPG AS OPORIG, PARC_ORIG.NUMLIQ AS LIQORIG, ")
@@ -179,7 +173,7 @@ QString consultaRetencao(const TGerador &G)
                          "LEFT JOIN ORDPAG R ON R.ORDPG = G.ORDPG "
                          "LEFT JOIN CONPLA_TCE CP ON CP.BALCO = C.BALCO_TCE "
                          "WHERE B.EXTRA = 'N' AND DES.VALOR < 0")
-        + mesEAno(G, QStringLiteral("PARC_AN.DTPAG"))
+        + QStringLiteral(" AND ") + noMes(G, QStringLiteral("PARC_AN.DTPAG"))
         + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8) TB GROUP BY 1, 2, 3, 4, 5, 6, 7, 8");
 }
 
@@ -201,7 +195,7 @@ QString consultaPagamentoRetencao(const TGerador &G)
                          "WHERE R.ID = -1 "
                          "AND (B.EXTRA = 'S' AND SUBSTRING(B.BALCO FROM 1 FOR 4) NOT IN ('3211','3237')) "
                          "AND R.CHEQN NOT LIKE '%DESCON%'")
-        + mesEAno(G, QStringLiteral("R.DTLAN")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
+        + QStringLiteral(" AND ") + noMes(G, QStringLiteral("R.DTLAN")) + QStringLiteral(" GROUP BY 1, 2, 3, 4, 5, 6, 7, 8, 9");
 }
 
 } // namespace

@@ -90,13 +90,6 @@ const Registro kTransferenciaVoluntariaEmpenho{QStringLiteral("TRANSFERENCIAVOLU
     {8, 49, 14, N, col("CNPJ_CONCEDENTE")},
 }};
 
-// The date column in the run's month and fiscal year.
-QString noMes(const TGerador &G, const QString &coluna)
-{
-    return QStringLiteral("EXTRACT(MONTH FROM %1) = %2 AND EXTRACT(YEAR FROM %1) = %3")
-        .arg(coluna, G.MesSql(), G.AnoSql());
-}
-
 // The court's type of an amendment: 9 a value without a new closing date, 10
 // a new closing date without value, 11 anything else.
 const QString kTipoAditamento = QStringLiteral(
