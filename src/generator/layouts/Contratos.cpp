@@ -14,9 +14,6 @@ using enum Tipo;
 
 // ------------------------------------------------------------------ records
 
-// Texts of the database written as they stand (kind S) lose their line
-// breaks, which would split the record line in the file.
-
 // Seven groups of a 60-character text and two dates that the system leaves empty.
 std::vector<Campo> camposContrato()
 {
@@ -62,29 +59,29 @@ const Registro kContrato{QStringLiteral("CONTRATO"), 1054, camposContrato()};
 
 const Registro kContratoEmpenho{QStringLiteral("CONTRATOEMPENHO"), 36, {
     {1, 1, 16, C, col("CONTRATO")},
-    {2, 17, 10, S, col("NEMPG"), semQuebras},
+    {2, 17, 10, S, col("NEMPG")},
     {3, 27, 4, N, col("ANO_EMPENHO")},
-    {4, 31, 6, S, col("UNIDADE"), semQuebras},
+    {4, 31, 6, S, col("UNIDADE")},
 }};
 
 const Registro kItemAdesaoAta{QStringLiteral("ITEMADESAOATA"), 433, {
     {1, 1, 6, N, col("UNIDADE")},
-    {2, 7, 18, S, col("PROCLIC"), semQuebras},
-    {3, 25, 18, S, col("NUMPRO"), semQuebras},
+    {2, 7, 18, S, col("PROCLIC")},
+    {3, 25, 18, S, col("NUMPRO")},
     {4, 43, 16, V, col("QTDE")},
     {5, 59, 5, N, col("SEQITEM")},
     {6, 64, 16, V, col("VALOR")},
     {7, 80, 30, C, col("UNID")},
     {8, 110, 300, C, col("NOME")},
-    {9, 410, 10, S, col("LOTELIC"), semQuebras},
+    {9, 410, 10, S, col("LOTELIC")},
     {10, 420, 14, S, vazio()},
 }};
 
 const Registro kAdesaoAtaLicitacao{QStringLiteral("ADESAOATALICITACAO"), 115, {
     {1, 1, 6, N, col("UNIDADE")},
-    {2, 7, 18, S, col("PROCLIC"), semQuebras},
-    {3, 25, 18, S, col("NUMPRO"), semQuebras},
-    {4, 43, 18, S, col("PROCLIC"), semQuebras},
+    {2, 7, 18, S, col("PROCLIC")},
+    {3, 25, 18, S, col("NUMPRO")},
+    {4, 43, 18, S, col("PROCLIC")},
     {5, 61, 8, D, col("DTPUB")},
     {6, 69, 8, D, col("DTVALIDADE")},
     {7, 77, 6, N, col("NROPUBL")},
@@ -97,9 +94,9 @@ const Registro kAdesaoAtaLicitacao{QStringLiteral("ADESAOATALICITACAO"), 115, {
 }};
 
 const Registro kAdesaoAtaEmpenho{QStringLiteral("ADESAOATAEMPENHO"), 56, {
-    {1, 1, 18, S, col("PROCLIC"), semQuebras},
-    {2, 19, 18, S, col("NUMPRO"), semQuebras},
-    {3, 37, 10, S, col("EMPENHO"), semQuebras},
+    {1, 1, 18, S, col("PROCLIC")},
+    {2, 19, 18, S, col("NUMPRO")},
+    {3, 37, 10, S, col("EMPENHO")},
     {4, 47, 4, N, col("ANO_EMPENHO")},
     {5, 51, 6, N, col("UNIDADE")},
 }};

@@ -62,7 +62,7 @@ const Registro kEstornoEmpenho{QStringLiteral("ESTORNOEMPENHO"), 176, {
     {5, 26, 6, N, col("NUMESTORNO")},
     {6, 32, 8, D, col("DT_ESTORNO")},
     {7, 40, 16, V, col("VALOR")},
-    {8, 56, 120, S, col("MOTIVO"), semQuebras},  // a line break would split the record
+    {8, 56, 120, S, col("MOTIVO")},
     {9, 176, 1, S, col("LIQUIDADA")},
 }};
 

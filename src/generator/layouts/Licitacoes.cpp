@@ -15,12 +15,9 @@ using enum Tipo;
 
 // ------------------------------------------------------------------ records
 
-// Texts of the database written as they stand (kind S) lose their line
-// breaks, which would split the record line in the file.
-
 const Registro kLicitacao{QStringLiteral("LICITACAO"), 354, {
     {1, 1, 6, N, col("UNIDADE")},
-    {2, 7, 18, S, col("PROCLIC"), semQuebras},
+    {2, 7, 18, S, col("PROCLIC")},
     {3, 25, 2, N, col("MODALIDADE")},
     {4, 27, 1, N, col("TIPOLICITA")},
     {5, 28, 2, S, vazio()},
@@ -34,7 +31,7 @@ const Registro kLicitacao{QStringLiteral("LICITACAO"), 354, {
 
 const Registro kLicitacaoHistorico{QStringLiteral("LICITACAOHISTORICO"), 52, {
     {1, 1, 6, N, col("UNIDADE")},
-    {2, 7, 18, S, col("PROCLIC"), semQuebras},
+    {2, 7, 18, S, col("PROCLIC")},
     {3, 25, 6, N, col("NROEDITAL")},
     {4, 31, 8, D, col("DTEDITAL")},
     {5, 39, 6, N, col("NRODIARIO")},
@@ -42,7 +39,7 @@ const Registro kLicitacaoHistorico{QStringLiteral("LICITACAOHISTORICO"), 52, {
 }};
 
 const Registro kItemLicitacao{QStringLiteral("ITEMLICITACAO"), 421, {
-    {1, 1, 18, S, col("PROCLIC"), semQuebras},
+    {1, 1, 18, S, col("PROCLIC")},
     {2, 19, 16, C, col("NROPUBLEDITAL")},
     {3, 35, 8, D, col("DTPUBEDITAL")},
     {4, 43, 5, N, col("SEQITEM")},
@@ -52,12 +49,12 @@ const Registro kItemLicitacao{QStringLiteral("ITEMLICITACAO"), 421, {
     {8, 372, 8, D, calculado()},  // DTPUB, likewise
     {9, 380, 30, C, col("UNID")},
     {10, 410, 2, N, col("STATUSITEM")},
-    {11, 412, 10, S, col("LOTELIC"), semQuebras},
+    {11, 412, 10, S, col("LOTELIC")},
 }};
 
 const Registro kCotacao{QStringLiteral("COTACAO"), 106, {
     {1, 1, 1, S, col("TIPOVALOR")},
-    {2, 2, 18, S, col("PROCLIC"), semQuebras},
+    {2, 2, 18, S, col("PROCLIC")},
     {3, 20, 16, C, col("NROPUBLEDITAL")},
     {4, 36, 8, D, col("DTPUBEDITAL")},
     {5, 44, 1, N, col("TIPO_FORNEC")},
@@ -66,12 +63,12 @@ const Registro kCotacao{QStringLiteral("COTACAO"), 106, {
     {8, 64, 16, V, col("VALORCOTADO")},
     {9, 80, 1, S, col("SITUPART")},
     {10, 81, 16, V, col("QTDE")},
-    {11, 97, 10, S, col("LOTELIC"), semQuebras},
+    {11, 97, 10, S, col("LOTELIC")},
 }};
 
 const Registro kLicitacaoDispensa{QStringLiteral("LICITACAODISPENSA"), 916, {
     {1, 1, 6, N, col("UNIDADE")},
-    {2, 7, 18, S, col("PROCLIC"), semQuebras},
+    {2, 7, 18, S, col("PROCLIC")},
     {3, 25, 8, D, col("DTABERTURA")},
     {4, 33, 2, N, col("MODALIDADE")},
     {5, 35, 1, S, vazio()},
@@ -86,20 +83,20 @@ const Registro kLicitacaoDispensa{QStringLiteral("LICITACAODISPENSA"), 916, {
 }};
 
 const Registro kItemLicitacaoDispensa{QStringLiteral("ITEMLICITACAODISPENSA"), 457, {
-    {1, 1, 18, S, col("PROCLIC"), semQuebras},
+    {1, 1, 18, S, col("PROCLIC")},
     {2, 19, 1, N, col("TIPO_FORNEC")},
     {3, 20, 14, N, col("DOC")},
     {4, 34, 50, C, col("NOME")},
     {5, 84, 300, C, col("PRODUTO")},
     {6, 384, 16, V, col("QTDE")},
-    {7, 400, 10, S, col("LOTELIC"), semQuebras},
+    {7, 400, 10, S, col("LOTELIC")},
     {8, 410, 30, C, col("UNID")},
     {9, 440, 16, V, col("VALOR")},
     {10, 456, 2, N, col("STATUSITEM")},
 }};
 
 const Registro kCertidao{QStringLiteral("CERTIDAO"), 112, {
-    {1, 1, 18, S, col("PROCLIC"), semQuebras},
+    {1, 1, 18, S, col("PROCLIC")},
     {2, 19, 1, N, col("TIPO_PROC")},
     {3, 20, 14, N, col("CNPJCREDOR")},
     {4, 34, 2, N, col("TIPOCERT_TCE")},
@@ -110,7 +107,7 @@ const Registro kCertidao{QStringLiteral("CERTIDAO"), 112, {
 }};
 
 const Registro kParticipanteLicitacao{QStringLiteral("PARTICIPANTELICITACAO"), 99, {
-    {1, 1, 18, S, col("PROCLIC"), semQuebras},
+    {1, 1, 18, S, col("PROCLIC")},
     {2, 19, 14, N, col("CNPJCREDOR")},
     {3, 33, 1, N, col("TIPO_FORNEC")},
     {4, 34, 50, C, col("NOME")},
@@ -120,14 +117,14 @@ const Registro kParticipanteLicitacao{QStringLiteral("PARTICIPANTELICITACAO"), 9
 }};
 
 const Registro kPublicacao{QStringLiteral("PUBLICACAO"), 76, {
-    {1, 1, 18, S, col("PROCLIC"), semQuebras},
+    {1, 1, 18, S, col("PROCLIC")},
     {2, 19, 8, D, col("DTPUB")},
     {3, 27, 50, C, col("NOMPUBL")},
 }};
 
 const Registro kLicitacaoEmpenho{QStringLiteral("LICITACAOEMPENHO"), 39, {
-    {1, 1, 18, S, col("PROCLIC"), semQuebras},
-    {2, 19, 10, S, col("EMPENHO"), semQuebras},
+    {1, 1, 18, S, col("PROCLIC")},
+    {2, 19, 10, S, col("EMPENHO")},
     {3, 29, 4, N, col("ANO_EMPENHO")},
     {4, 33, 6, N, col("UNIDADE")},
     {5, 39, 1, N, col("TIPO_PROC")},

@@ -20,7 +20,7 @@ const Registro kNotaFiscal{QStringLiteral("NOTAFISCAL"), 433, {
     {4, 35, 8, D, col("DTLAN")},
     {5, 43, 1, N, col("TIPO_FORNEC")},
     {6, 44, 14, N, col("INSMF")},
-    {7, 58, 120, S, col("NOME"), semQuebras},  // a line break would split the record
+    {7, 58, 120, S, col("NOME")},
     {8, 178, 30, N, col("INEST")},
     {9, 208, 30, S, col("INSCR_MUNICIPAL")},
     {10, 238, 30, S, col("CIDADE")},
@@ -44,7 +44,7 @@ const Registro kCancelamentoNotaFiscal{QStringLiteral("CANCELAMENTONOTAFISCAL"),
     {6, 44, 14, N, col("INSMF")},
     {7, 58, 3, N, col("TIPO_NOTA")},
     {8, 61, 8, D, col("DATA_CANCELAMENTO")},
-    {9, 69, 120, S, col("MOTIVO"), semQuebras},  // a line break would split the record
+    {9, 69, 120, S, col("MOTIVO")},
     {10, 189, 6, N, competencia()},
 }};
 

@@ -10,7 +10,7 @@ using enum Tipo;
 
 const Registro kObra{QStringLiteral("OBRA"), 944, {
     {1, 1, 6, N, col("UNIDADE")},
-    {2, 7, 18, S, col("PROCLIC"), semQuebras},
+    {2, 7, 18, S, col("PROCLIC")},
     {3, 25, 16, C, col("CONTRATO")},
     {4, 41, 2, N, col("OBRA")},
     {5, 43, 120, C, col("DESCRICAO")},
@@ -42,12 +42,12 @@ const Registro kObraMedicao{QStringLiteral("OBRAMEDICAO"), 284, {
     {3, 23, 2, N, col("OBRA")},
     {4, 25, 2, N, col("TIPOMED")},
     {5, 27, 2, C, col("SITUACAO")},
-    {6, 29, 200, S, col("OBS"), semQuebras},
+    {6, 29, 200, S, col("OBS")},
     {7, 229, 8, D, col("DTINI")},
     {8, 237, 8, D, col("DTFIM")},
     {9, 245, 8, D, col("DTMED")},
     {10, 253, 16, V, col("VALOR")},
-    {11, 269, 8, S, col("NOTA"), semQuebras},
+    {11, 269, 8, S, col("NOTA")},
     {12, 277, 8, D, col("DTNOTA")},
 }};
 
@@ -55,11 +55,11 @@ const Registro kObraLocalizacao{QStringLiteral("OBRALOCALIZACAO"), 484, {
     {1, 1, 6, N, col("UNIDADE")},
     {2, 7, 16, C, col("CONTRATO")},
     {3, 23, 2, N, col("OBRA")},
-    {4, 25, 120, S, col("ENDERECO"), semQuebras},
-    {5, 145, 30, S, col("BAIRRO"), semQuebras},
-    {6, 175, 30, S, col("CIDADE"), semQuebras},
-    {7, 205, 15, S, col("LATITUDE"), semQuebras},
-    {8, 220, 15, S, col("LONGITUDE"), semQuebras},
+    {4, 25, 120, S, col("ENDERECO")},
+    {5, 145, 30, S, col("BAIRRO")},
+    {6, 175, 30, S, col("CIDADE")},
+    {7, 205, 15, S, col("LATITUDE")},
+    {8, 220, 15, S, col("LONGITUDE")},
     {9, 235, 250, S, col("DESCRICAO_GEOREFERENCIADO")},
 }};
 

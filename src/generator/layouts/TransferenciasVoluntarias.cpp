@@ -25,9 +25,9 @@ QString aparado(const QString &v)
 const Registro kTransferenciaVoluntaria{QStringLiteral("TRANSFERENCIAVOLUNTARIA"), 1247, {
     {1, 1, 6, N, col("UNIDADE")},
     {2, 7, 14, N, col("CNPJ_CONVENENTE")},
-    {3, 21, 20, S, col("CONVENIO"), semQuebras},
+    {3, 21, 20, S, col("CONVENIO")},
     {4, 41, 3, N, col("TIPO_TRANSF")},
-    {5, 44, 20, S, col("CONVENIO_SUPERIOR"), semQuebras},
+    {5, 44, 20, S, col("CONVENIO_SUPERIOR")},
     {6, 64, 4, N, col("ANO")},
     {7, 68, 8, D, col("DATA")},
     {8, 76, 8, D, col("DATA")},
@@ -61,8 +61,8 @@ const Registro kTransferenciaVoluntaria{QStringLiteral("TRANSFERENCIAVOLUNTARIA"
 
 const Registro kConvenenteTV{QStringLiteral("CONVENENTETV"), 130, {
     {1, 1, 14, N, col("CNPJ_CONVENENTE")},
-    {2, 15, 50, S, col("NOME"), semQuebras},
-    {3, 65, 50, S, col("NOME"), semQuebras},
+    {2, 15, 50, S, col("NOME")},
+    {3, 65, 50, S, col("NOME")},
     {4, 115, 8, D, col("DTINICIO")},
     {5, 123, 7, N, col("CNAE")},
     {6, 130, 1, N, col("ESFERA")},
@@ -71,17 +71,17 @@ const Registro kConvenenteTV{QStringLiteral("CONVENENTETV"), 130, {
 const Registro kCertidaoTV{QStringLiteral("CERTIDAOTV"), 90, {
     {1, 1, 14, N, col("CNPJ_CONVENENTE")},
     {2, 15, 3, N, col("TIPO_TRANSF")},
-    {3, 18, 20, S, col("CONVENIO"), semQuebras},
+    {3, 18, 20, S, col("CONVENIO")},
     {4, 38, 4, N, col("ANO")},
     {5, 42, 3, N, col("TIPOCERT_TCE")},
-    {6, 45, 30, S, col("DOCNUMCRC"), semQuebras},
+    {6, 45, 30, S, col("DOCNUMCRC")},
     {7, 75, 8, D, col("DATAEMICRC")},
     {8, 83, 8, D, col("DATAFIM")},
 }};
 
 const Registro kTransferenciaVoluntariaEmpenho{QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO"), 62, {
-    {1, 1, 20, S, col("CONVENIO"), semQuebras},
-    {2, 21, 10, S, col("NEMPG"), semQuebras},
+    {1, 1, 20, S, col("CONVENIO")},
+    {2, 21, 10, S, col("NEMPG")},
     {3, 31, 4, N, col("ANOEMPENHO")},
     {4, 35, 6, N, col("UNIDADE")},
     {5, 41, 1, N, col("TIPO")},

@@ -5,8 +5,12 @@ The rows below are worked out by hand from the fixture; their order is the
 order in which the database returns them. Run from this folder."""
 import os
 
+def sem_controle(v):
+    """The formatter writes every control character (codes 0-31 and 127) as a blank, whatever the kind."""
+    return ''.join(' ' if ord(c) < 32 or ord(c) == 127 else c for c in v)
+
 def N(v, w):
-    s = '' if v is None else str(v)
+    s = sem_controle('' if v is None else str(v))
     for c in ' ./xX-':
         s = s.replace(c, '')
     return s[:w].rjust(w, '0')
@@ -20,11 +24,11 @@ for plain, accented in (('A', 'ÀÁÂÃÄ'), ('a', 'àáâãä'), ('C', 'Ç'), (
 FOLD.update({'\n': ' ', '\r': ' ', '&': ' ', '\\': '/'})
 
 def C(v, w):
-    s = ''.join(FOLD.get(ch, ch) for ch in ('' if v is None else v))
+    s = ''.join(FOLD.get(ch, ch) for ch in sem_controle('' if v is None else v))
     return s.ljust(w)[:w]
 
 def S(v, w):
-    return ('' if v is None else v).ljust(w)[:w]
+    return sem_controle('' if v is None else v).ljust(w)[:w]
 
 def D(v, w=8):
     return '00000000' if not v else v.replace('-', '')
@@ -134,7 +138,7 @@ empenhos = [
 ]
 
 MOTIVO_21 = ('ANULAÇÃO POR DESISTÊNCIA\r\nO FORNECEDOR NÃO ENTREGOU O MATERIAL NO PRAZO CONTRATADO E A '
-             'ADMINISTRAÇÃO DECIDIU ANULAR O SALDO RESTANTE DO EMPENHO')[:120].replace('\r', '').replace('\n', '')
+             'ADMINISTRAÇÃO DECIDIU ANULAR O SALDO RESTANTE DO EMPENHO')[:120]
 estornos = [
     ['00000', '2017', '020100', '2017/1', '20', '2017-03-20', '100.00', 'ESTORNO PARCIAL DO EMPENHO', 'S'],
     ['00000', '2017', '020100', '21', '21', '2017-03-21', '5.50', MOTIVO_21, 'N'],

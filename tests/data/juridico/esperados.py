@@ -16,7 +16,8 @@ for letras, base in (("ÀÁÂÃÄ", "A"), ("àáâãä", "a"), ("Ç", "C"), ("ç
 
 
 def ret(tipo, valor, largura):
-    valor = "" if valor is None else str(valor)
+    # The formatter writes every control character (codes 0-31 and 127) as a blank, whatever the kind.
+    valor = "".join(" " if ord(c) < 32 or ord(c) == 127 else c for c in ("" if valor is None else str(valor)))
     if tipo == "N":
         for c in " ./xX-":
             valor = valor.replace(c, "")
@@ -66,10 +67,6 @@ def grava(pasta, arquivo, linhas):
 
 COMPETENCIA = "201703"
 
-
-def SEM_QUEBRAS(texto):
-    """Texts written as they stand (kind S) lose their line breaks."""
-    return texto.replace("\r", "").replace("\n", "")
 
 # ---------------------------------------------------------------- CONTRATO
 CONTRATO = [(1, 6, "N", "UNIDADE"), (7, 16, "C", "CODIGO"), (23, 16, "V", "VALCON"), (39, 8, "D", "DTASSI"),
@@ -169,7 +166,7 @@ ITENS = [(9001, 1, 11, "L1", "P001", "10", "12.5"), (9001, 2, 12, "L1", "P002", 
          (9002, 1, 21, "", "P003", "1", "1000"), (9003, 1, 31, "", "P001", "100", "8.335"),
          (9004, 1, 41, "", "P002", "3", "1000"), (9005, 1, 51, "", "P001", "1", "1"),
          (9006, 1, 61, "", "P004", "2", "450"), (9007, 1, 71, "", "P002", "1", "15000"),
-         (9008, 1, 81, SEM_QUEBRAS("L\r\n9"), "P001", "4", "25"), (9009, 1, 91, "", "P004", "1", "50")]
+         (9008, 1, 81, "L\r\n9", "P001", "4", "25"), (9009, 1, 91, "", "P004", "1", "50")]
 
 
 def itens_adesao(agrupado):
@@ -327,7 +324,7 @@ def item_dispensa(n, f, prod, qtde, lote, valor, status):
 ITEMLICITACAODISPENSA_MARCO = [
     item_dispensa(9006, 102, "P004", "2", "", "450", "4"),
     item_dispensa(9007, 104, "P002", "1", "", "15000", "2"),
-    item_dispensa(9008, 101, "P001", "4", SEM_QUEBRAS("L\r\n9"), "25", "4"),
+    item_dispensa(9008, 101, "P001", "4", "L\r\n9", "25", "4"),
 ]
 
 # ---------------------------------------------------------------- CERTIDAO

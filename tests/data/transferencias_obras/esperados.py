@@ -20,7 +20,8 @@ for chars, alvo in (("ÀÁÂÃÄ", "A"), ("àáâãä", "a"), ("Ç", "C"), ("ç"
 
 
 def ret(tipo, valor, w):
-    valor = "" if valor is None else str(valor)
+    # The formatter writes every control character (codes 0-31 and 127) as a blank, whatever the kind.
+    valor = "".join(" " if ord(c) < 32 or ord(c) == 127 else c for c in ("" if valor is None else str(valor)))
     if tipo == "N":
         v = "".join(c for c in valor if c not in " ./xX-")[:w]
         return v.rjust(w, "0")
@@ -37,10 +38,6 @@ def ret(tipo, valor, w):
         t = t.rjust(w, "0")
         return "-" + t[1:] if neg else t
     raise ValueError(tipo)
-
-
-def sem_quebras(v):
-    return (v or "").replace("\r", "").replace("\n", "")
 
 
 def grava(nome, registro, tamanho, linhas):
@@ -203,7 +200,7 @@ medicoes = [
 ]
 grava("obramedicao.rem", [
     (6, "N", c("UNIDADE")), (16, "C", c("CONTRATO")), (2, "N", c("OBRA")), (2, "N", c("TIPOMED")),
-    (2, "C", c("SITUACAO")), (200, "S", lambda r: sem_quebras(r["OBS"])), (8, "D", c("DTINI")),
+    (2, "C", c("SITUACAO")), (200, "S", c("OBS")), (8, "D", c("DTINI")),
     (8, "D", c("DTFIM")), (8, "D", c("DTMED")), (16, "V", c("VALOR")), (8, "S", c("NOTA")),
     (8, "D", c("DTNOTA"))], 284, medicoes)
 
@@ -220,5 +217,5 @@ localizacoes = [
 ]
 grava("obralocalizacao.rem", [
     (6, "N", c("UNIDADE")), (16, "C", c("CONTRATO")), (2, "N", c("OBRA")),
-    (120, "S", lambda r: sem_quebras(r["END"])), (30, "S", c("BAIRRO")), (30, "S", CIDADE),
+    (120, "S", c("END")), (30, "S", c("BAIRRO")), (30, "S", CIDADE),
     (15, "S", c("LAT")), (15, "S", c("LON")), (250, "S", "")], 484, localizacoes)
