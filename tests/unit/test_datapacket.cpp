@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <gtest/gtest.h>
 
 using namespace db;
@@ -130,6 +131,67 @@ TEST(DataPacket, LogRoundTripsThroughAFile)
     EXPECT_EQ(a.readAll(), b.readAll());
 
     EXPECT_THROW(SaveToFile(log, dir.filePath("no/such/folder/x.xml")), EDatabaseError);
+}
+
+// A key with a control character (a manual line break pasted into a
+// contract code) reaches the log's description: the log must still read
+// back, every entry of it, in either variant of the packet.
+TEST(DataPacket, ControlCharactersInTextsKeepThePacketReadable)
+{
+    DataSet log("CdsLog");
+    log.SetFieldDefs(TDM::LogFieldDefs());
+    log.CreateDataSet();
+    QString todos;  // every character below 0x20, then U+FFFF
+    for (char16_t c = 0; c < 0x20; ++c)
+        todos += QChar(c);
+    todos += QChar(char16_t(0xFFFF));
+    todos += QStringLiteral("fim");
+    QString esperado;  // TAB, LF and CR stay; the others are blanks
+    for (char16_t c = 0; c < 0x20; ++c)
+        esperado += (c == 9 || c == 10 || c == 13) ? QChar(c) : QChar(u' ');
+    esperado += QStringLiteral(" fim");
+    appendLog(log, QStringLiteral("CONTRATO 12") + QChar(11) + QStringLiteral("A SEM OBJETO"), todos, 1);
+    appendLog(log, QStringLiteral("CONTRATO ") + QChar(0) + QStringLiteral("7 SEM OBJETO"), QString(), 2);
+    const QString emoji = QString::fromUtf8("sem controle \xF0\x9F\x98\x80");  // ends in a surrogate pair
+    appendLog(log, emoji, QString(), 3);
+    const QByteArray plain = SaveToXml(log);
+
+    // A strict XML reader takes it whole.
+    QXmlStreamReader strict(win1252::decode(plain));
+    while (!strict.atEnd())
+        strict.readNext();
+    EXPECT_FALSE(strict.hasError()) << strict.errorString().toStdString();
+
+    // Packets of an earlier version hold the references (or the raw
+    // characters) themselves; they read back the same way.
+    QByteArray antigo = plain;
+    antigo.replace("CONTRATO 12 A", "CONTRATO 12&#011;A").replace("CONTRATO  7", "CONTRATO &#x0;7");
+    QByteArray cru = plain;
+    cru.replace("CONTRATO 12 A", "CONTRATO 12\x0B" "A");
+    const auto utf8 = [](const QByteArray &p) {
+        QString t = win1252::decode(p);
+        t.replace(QStringLiteral("standalone=\"yes\""), QStringLiteral("encoding=\"UTF-8\" standalone=\"yes\""));
+        return t.toUtf8();
+    };
+    const struct {
+        const char *caso;
+        QByteArray xml;
+    } casos[] = {
+        {"plain", plain}, {"UTF-8", utf8(plain)}, {"older plain", antigo}, {"older UTF-8", utf8(antigo)},
+        {"raw character", cru},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        DataSet back("CdsLog");
+        LoadFromXml(back, c.xml);
+        ASSERT_EQ(back.RecordCount(), 3);
+        EXPECT_EQ(back.FieldByName("DESCRICAO").AsString(), QStringLiteral("CONTRATO 12 A SEM OBJETO"));
+        EXPECT_EQ(back.FieldByName("RESOLVER").AsString().toUcs4(), esperado.toUcs4());
+        back.Next();
+        EXPECT_EQ(back.FieldByName("DESCRICAO").AsString(), QStringLiteral("CONTRATO  7 SEM OBJETO"));
+        back.Next();
+        EXPECT_EQ(back.FieldByName("DESCRICAO").AsString(), emoji);
+    }
 }
 
 TEST(DataPacket, ReadsEveryTypeLeniently)

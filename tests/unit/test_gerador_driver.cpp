@@ -361,6 +361,33 @@ TEST_F(Driver, ARunWithErrorsShowsTheLogAndSavesIt)
     EXPECT_EQ(ds.FieldByName(QStringLiteral("N")).AsInteger(), 0);  // no lock after errors
 }
 
+// Keys with control characters (a manual line break pasted into a code)
+// reach the log's descriptions; the saved log still reads back whole.
+TEST_F(Driver, ALogWhoseKeysHoldControlCharactersReadsBack)
+{
+    s_inst->exec(InsereLinhasTeste(1, 4));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || ASCII_CHAR(CODIGO + 10) || 'X' WHERE CODIGO > 1"));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || ASCII_CHAR(0) WHERE CODIGO = 1"));
+    TGerador G;
+    mostra(G);
+    SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
+    G.EdPasta = pasta;
+    G.CbMesIndex = 2;
+    G.BtnOkClick();
+    EXPECT_EQ(G.ErrosGeral, 4);
+    db::DataSet ds;
+    db::LoadFromFile(ds, TGerador::ArquivoLog());
+    ASSERT_EQ(ds.RecordCount(), 4);
+    QStringList descricoes;
+    for (ds.First(); !ds.Eof(); ds.Next())
+        descricoes << ds.FieldByName(QStringLiteral("DESCRICAO")).AsString();
+    // NUL, FF (12) and SO (14) are blanks; CR (13) is one XML can hold.
+    EXPECT_EQ(descricoes, (QStringList{QStringLiteral("REGISTRO COM ERRO: ERRO"),
+                                       QStringLiteral("REGISTRO COM ERRO: ERRO  X"),
+                                       QStringLiteral("REGISTRO COM ERRO: ERRO \rX"),
+                                       QStringLiteral("REGISTRO COM ERRO: ERRO  X")}));
+}
+
 TEST_F(Driver, EntityCodesFromOneToFourDigits)
 {
     s_inst->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME) VALUES (7, 'FUNDO')"));

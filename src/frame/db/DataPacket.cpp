@@ -17,8 +17,23 @@ namespace {
 
 // ------------------------------------------------------------------ writing
 
+// Characters XML 1.0 allows in a document, as text or as a reference.
+bool xmlChar(char32_t cp)
+{
+    if (cp < 0x20)
+        return cp == 0x09 || cp == 0x0A || cp == 0x0D;
+    if (cp >= 0xD800 && cp <= 0xDFFF)
+        return false;
+    return cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
+}
+
 void appendCodePoint(QByteArray &out, char32_t cp)
 {
+    // A packet that holds one of the others cannot be read back by any XML
+    // reader, ours included: it is written as the blank the court files
+    // write for it.
+    if (!xmlChar(cp))
+        cp = ' ';
     switch (cp) {
     case '&': out.append("&amp;"); return;
     case '<': out.append("&lt;"); return;
@@ -82,11 +97,19 @@ QString packetTime(QTime t)
         + QString::number(t.msec()).rightJustified(3, QChar('0'));
 }
 
+// Without the padding of a fixed-length field (characters written as
+// blanks count as blanks).
 QString trimRight(const QString &s)
 {
     qsizetype n = s.size();
-    while (n > 0 && s.at(n - 1) == QChar(' '))
+    while (n > 0) {
+        const char16_t c = s.at(n - 1).unicode();
+        if (QChar::isLowSurrogate(c) && n > 1 && QChar::isHighSurrogate(s.at(n - 2).unicode()))
+            break;  // a character beyond the basic plane
+        if (c != u' ' && xmlChar(c))
+            break;
         --n;
+    }
     return s.left(n);
 }
 
@@ -195,6 +218,57 @@ QString decodeBytes(const QByteArray &xml)
         }
     }
     return win1252::decode(xml);
+}
+
+// Packets written before control characters were blanked (a log holding
+// "&#011;", or the raw character) are read with those characters as blanks,
+// as they would be written now; nothing else in the packet changes.
+void forbiddenCharactersAsBlanks(QString &text)
+{
+    QChar *p = text.data();
+    qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D)
+            p[i] = u' ';
+        else if (c == 0xFFFE || c == 0xFFFF)
+            p[i] = u' ';
+        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
+            ++i;
+        else if (QChar::isSurrogate(c))
+            p[i] = u' ';
+    }
+    qsizetype from = 0;
+    while ((from = text.indexOf(QLatin1String("&#"), from)) >= 0) {
+        qsizetype j = from + 2;
+        const bool hex = j < text.size() && (text.at(j) == u'x' || text.at(j) == u'X');
+        if (hex)
+            ++j;
+        const qsizetype digits = j;
+        char32_t cp = 0;
+        bool big = false;
+        for (; j < text.size(); ++j) {
+            const char16_t c = text.at(j).unicode();
+            int d = -1;
+            if (c >= u'0' && c <= u'9')
+                d = c - u'0';
+            else if (hex && c >= u'a' && c <= u'f')
+                d = c - u'a' + 10;
+            else if (hex && c >= u'A' && c <= u'F')
+                d = c - u'A' + 10;
+            if (d < 0)
+                break;
+            big = big || cp > 0x10FFFF;
+            if (!big)
+                cp = cp * (hex ? 16 : 10) + char32_t(d);
+        }
+        if (j > digits && j < text.size() && text.at(j) == u';' && !big && !xmlChar(cp)) {
+            text.replace(from, j + 1 - from, QLatin1String("&#32;"));
+            from += 5;
+        } else {
+            from = j;
+        }
+    }
 }
 
 // Element names compare without regard to case (a hand-edited
@@ -395,6 +469,7 @@ void checkWidth(const QXmlStreamReader &r, const FieldDef &f, const QString &val
 Packet parsePacket(const QByteArray &xml)
 {
     QString text = decodeBytes(xml);
+    forbiddenCharactersAsBlanks(text);
     elementNamesInCapitals(text);
     QXmlStreamReader r(text);
     Packet p;

@@ -2,7 +2,9 @@
 // XML data packets: the file format of the in-memory datasets ("LOG_ERROS.XML",
 // the court's revenue-code list). Reading accepts the plain variant
 // (Windows-1252, no encoding declaration) and the UTF-8 one; writing produces
-// the plain variant. A packet with a DOCTYPE (entity declarations) and a text
+// the plain variant. A character XML 1.0 does not allow (the control
+// characters but TAB, LF and CR) is written as a blank, and read as one from
+// packets written before, so a packet always reads back. A packet with a DOCTYPE (entity declarations) and a text
 // value longer than its field's declared WIDTH are refused. Failures raise
 // EDatabaseError with a Portuguese message; a failed load leaves the dataset
 // as it was.
