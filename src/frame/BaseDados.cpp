@@ -202,7 +202,7 @@ QString TDM::TravaDiario(const QString &Mes, const QString &COD, const QDate &ho
 
     const QDate data = QDate::fromString(trava, QStringLiteral("dd/MM/yyyy"));
     if (!data.isValid())
-        throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(trava));
+        throw EConvertError(MensagemDataInvalida(trava));
     bool ok = false;
     const int mesRef = Mes.trimmed().toInt(&ok);
     if (!ok)

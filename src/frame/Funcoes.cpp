@@ -151,7 +151,7 @@ QString fieldCode(const QString &campo, int tamanho)
 
 [[noreturn]] void invalidDate(const QString &campo)
 {
-    throw EConvertError(QStringLiteral("'%1' is not a valid date").arg(campo));
+    throw EConvertError(MensagemDataInvalida(campo));
 }
 
 [[noreturn]] void invalidFloat(const QString &campo)
@@ -460,6 +460,11 @@ QString Ret(const QString &Tipo, const QString &Campo, int Tamanho)
         break;
     }
     return semControle(Campo);
+}
+
+QString MensagemDataInvalida(const QString &Campo)
+{
+    return QStringLiteral("'%1' não é uma data válida.").arg(Campo);
 }
 
 QString Vazio(const QString &Campo, int Tamanho)

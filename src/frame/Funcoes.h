@@ -25,6 +25,9 @@ namespace db { class Connection; }
 // amount that does not fit in `Tamanho`.
 QString Ret(const QString &Tipo, const QString &Campo, int Tamanho);
 
+// The conversion error's text for a date that cannot be read.
+QString MensagemDataInvalida(const QString &Campo);
+
 // Blanks appended up to `Tamanho` characters; a longer text comes back whole.
 QString Vazio(const QString &Campo, int Tamanho);
 // "0" put in front up to `Tamanho` characters; a longer text comes back whole.

@@ -51,7 +51,7 @@ void CarregaListaReceitasTCE(db::DataSet &ds, const QString &arquivo)
     // One file on Windows whatever the case of its name; here too.
     const QString caminho = ResolveFileNameCase(CaminhoDB(QStringLiteral("TD")) + arquivo);
     if (!QFileInfo(caminho).isFile())
-        throw EDatabaseError(QStringLiteral("A lista de receitas do TCE não foi encontrada:\r") + caminho);
+        throw EDatabaseError(QStringLiteral("A lista de receitas do TCE não foi encontrada: ") + caminho);
     db::LoadFromFile(ds, caminho);
     for (const QString &campo : {kRECEITA, kNOME}) {
         if (ds.FieldIndex(campo) < 0) {

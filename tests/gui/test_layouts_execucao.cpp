@@ -151,6 +151,8 @@ TEST_F(Execucao, AnAmountTooWideStopsTheRunWithoutAHalfLine)
     ASSERT_FALSE(r.saida.isEmpty());
     EXPECT_TRUE(r.saida[0].startsWith(QStringLiteral("box: ")) && r.saida[0].contains(QStringLiteral("19999999999999,98")))
         << r.saida[0].toStdString();
+    // The message leads the user to the row: the file and its seventh record.
+    EXPECT_TRUE(r.saida[0].contains(QStringLiteral("Arquivo LIQUIDACAO.REM, registro 7."))) << r.saida[0].toStdString();
     // The lines before the bad one are on disk, whole; nothing after it.
     const QByteArray todas = esperado(QStringLiteral("marco"), QStringLiteral("liquidacao.rem"));
     EXPECT_EQ(arquivo(r, QStringLiteral("liquidacao.rem")), todas.left(6 * 65));

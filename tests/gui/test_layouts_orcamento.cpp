@@ -262,11 +262,12 @@ TEST_F(LayoutsOrcamento, AMissingOrMalformedCourtListStopsTheRunAtTheEstimate)
         QByteArray lista;  // empty: no file
         const char *caixa;
     } casos[] = {
-        {"missing", QByteArray(), "Atenção | Não foi possível abrir o arquivo"},
+        // As the revenue window says it, in Portuguese, with the path.
+        {"missing", QByteArray(), "Atenção | A lista de receitas do TCE não foi encontrada: "},
         {"malformed", QByteArray("<?xml version=\"1.0\"?><DATAPACKET><METADATA>"),
          "Atenção | Arquivo \"QX_RECEITAS_2015.xml\": Pacote de dados XML inválido"},
         {"without RECEITA", db::SaveToXml(semReceita),
-         "ERRO DE ESTRUTURA | O Campo \"RECEITA\" não foi encontrado na tabela CDSXML!!"},
+         "Atenção | A lista de receitas do TCE \"QX_RECEITAS_2015.xml\" não tem o campo RECEITA."},
     };
     for (const auto &c : casos) {
         SCOPED_TRACE(c.caso);
@@ -280,6 +281,8 @@ TEST_F(LayoutsOrcamento, AMissingOrMalformedCourtListStopsTheRunAtTheEstimate)
         EXPECT_EQ(r.rc, 1);
         ASSERT_EQ(r.caixas.size(), 1);
         EXPECT_TRUE(r.caixas[0].startsWith(QString::fromUtf8(c.caixa))) << r.caixas[0].toStdString();
+        if (c.lista.isEmpty())
+            EXPECT_TRUE(r.caixas[0].endsWith(QDir::toNativeSeparators(lista()))) << r.caixas[0].toStdString();
         // The files before the estimate are whole, the estimate's is empty,
         // the collected revenue's never opened; the log on disk holds the
         // entry the run had listed before it stopped.

@@ -98,6 +98,32 @@ TEST_F(LinhaDoRegistro, AFieldThatWouldShiftTheLineRaises)
     }
 }
 
+// During a run the message names the file and the record the run had
+// reached, whatever field could not be written.
+TEST_F(LinhaDoRegistro, TheRunsMessageNamesTheFileAndTheRecord)
+{
+    G.ArqREM = QStringLiteral("EMPENHO.REM");
+    G.QtdLinha = 4;
+    linha(QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("-9999999999999,99"));
+    const struct {
+        const char *caso;
+        Registro registro;
+        const char *mensagem;
+    } casos[] = {
+        {"amount", registro, "O valor '-9999999999999,99' não cabe no campo de 10 posições."},
+        {"date", Registro{QStringLiteral("TESTE"), 8, {{1, 1, 8, Tipo::D, col("NOME")}}}, "'x' não é uma data válida."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        try {
+            linhaDe(c.registro);
+            ADD_FAILURE() << "no exception";
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem) + QStringLiteral("\rArquivo EMPENHO.REM, registro 5."));
+        }
+    }
+}
+
 TEST(MesSql, OnlyAQuotedMonthIsSpliced)
 {
     TGerador G;

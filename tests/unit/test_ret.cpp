@@ -209,8 +209,8 @@ TEST(Ret, UnreadableDatesAndAmountsRaiseConversionError)
                              "00/01/2017", "31/13/2017", "31/01/2017 25:00", "31/01/20170", "1/1/2017 10"}) {
         SCOPED_TRACE(date);
         const QString msg = conversionError("D", QString::fromUtf8(date), 8);
-        EXPECT_TRUE(msg.contains(QString::fromUtf8(date))) << msg.toStdString();
-        EXPECT_TRUE(msg.contains("is not a valid date")) << msg.toStdString();
+        // The user reads it in Portuguese, the value between apostrophes.
+        EXPECT_EQ(msg, QStringLiteral("'%1' não é uma data válida.").arg(QString::fromUtf8(date)));
     }
     for (const char *amount : {" ", "   ", "abc", "1.234,56", "1,2,3", ",", "-", "+", "1 2", "12a",
                                "1,5E", "--5", "1.5", "0x10"}) {

@@ -101,20 +101,29 @@ QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valo
     }
     QString linha;
     linha.reserve(m_registro.tamanho);
-    for (size_t i = 0; i < campos.size(); ++i) {
-        const Campo &c = campos[i];
-        QString valor = valorDoCampo(c, ds, m_indices[i], G, valores);
-        if (c.ajuste)
-            valor = c.ajuste(valor);
-        const QString campo = c.tipo == Tipo::Pronto ? noCodigoDoArquivo(valor)
-                                                     : Ret(TipoRet(c.tipo), noCodigoDoArquivo(valor), c.tamanho);
-        if (campo.size() > c.tamanho)
-            throw EConvertError(
-                QStringLiteral("O valor '%1' não cabe no campo de %2 posições.").arg(valor).arg(c.tamanho));
-        if (campo.size() < c.tamanho)
-            throw EConvertError(
-                QStringLiteral("O valor '%1' não preenche o campo de %2 posições.").arg(valor).arg(c.tamanho));
-        linha += campo;
+    try {
+        for (size_t i = 0; i < campos.size(); ++i) {
+            const Campo &c = campos[i];
+            QString valor = valorDoCampo(c, ds, m_indices[i], G, valores);
+            if (c.ajuste)
+                valor = c.ajuste(valor);
+            const QString campo = c.tipo == Tipo::Pronto
+                ? noCodigoDoArquivo(valor)
+                : Ret(TipoRet(c.tipo), noCodigoDoArquivo(valor), c.tamanho);
+            if (campo.size() > c.tamanho)
+                throw EConvertError(
+                    QStringLiteral("O valor '%1' não cabe no campo de %2 posições.").arg(valor).arg(c.tamanho));
+            if (campo.size() < c.tamanho)
+                throw EConvertError(
+                    QStringLiteral("O valor '%1' não preenche o campo de %2 posições.").arg(valor).arg(c.tamanho));
+            linha += campo;
+        }
+    } catch (const EConvertError &e) {
+        // The run ends here: name the file and the record it had reached, so
+        // the user can find the row to correct.
+        if (G.ArqREM.isEmpty())
+            throw;
+        throw EConvertError(e.Message() + QStringLiteral("\rArquivo %1, registro %2.").arg(G.ArqREM).arg(G.QtdLinha + 1));
     }
     return linha;
 }

@@ -3,9 +3,8 @@
 // decree, the revenue estimate and the revenue collected in the month.
 #include "BaseDados.h"
 #include "Funcoes.h"
-#include "Localizacao.h"
+#include "UConfigREC.h"
 #include "UPrincipal.h"
-#include "db/DataPacket.h"
 #include "db/DataSet.h"
 #include "db/Exceptions.h"
 #include "generator/Mapeamentos.h"
@@ -137,11 +136,9 @@ db::DataSet &CDSXML()
 // unreadable court list raises.
 bool receitasSemCodigoTCE(TGerador &G, const QString &consulta)
 {
+    // The same reading, and the same messages, as the revenue window's.
     db::DataSet &xml = CDSXML();
-    xml.Close();
-    db::LoadFromFile(xml, CaminhoDB(QStringLiteral("TD")) + kListaReceitasTCE);
-    xml.Open();
-    xml.SetIndexFieldNames(QStringLiteral("RECEITA"));
+    CarregaListaReceitasTCE(xml);
 
     TSQLQuery &aux = G.CdsAux3();
     aux.Close();
