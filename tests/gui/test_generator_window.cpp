@@ -6,6 +6,7 @@
 #include "db/DataPacket.h"
 #include "generator/LayoutTable.h"
 #include "generator/ui/FrmGerar.h"
+#include "ui/FrmPrincipal.h"
 #include "harness/GenerationHarness.h"
 #include "support/Installation.h"
 #include "support/LayoutTeste.h"
@@ -29,6 +30,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+#include <QStyle>
+#include <set>
+#include "support/MessageRecorder.h"
 
 using testsupport::Installation;
 using testsupport::InstallationOptions;
@@ -290,10 +294,9 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         EXPECT_EQ(empenho->text(3), QStringLiteral("4"));
         EXPECT_EQ(empenho->text(6), QStringLiteral("2 REGISTROS COM ERROS!"));
         EXPECT_EQ(empenho->background(0).color(), QColor(255, 230, 230));
-        auto *pb = qobject_cast<QProgressBar *>(f->LstArqs->itemWidget(empenho, 2));
-        ASSERT_NE(pb, nullptr);
-        EXPECT_FALSE(pb->isVisible());
-        EXPECT_EQ(pb->value(), pb->maximum());
+        // The bar reached its total and left the row when the file closed.
+        EXPECT_EQ(f->Gerador().LstArqs[0].barraPosicao, f->Gerador().LstArqs[0].barraTotal);
+        EXPECT_EQ(f->LstArqs->itemWidget(empenho, 2), nullptr);
         QTreeWidgetItem *liq = f->LstArqs->topLevelItem(1);
         EXPECT_EQ(liq->data(0, Qt::UserRole).toInt(), 2);
         EXPECT_EQ(liq->background(0).style(), Qt::NoBrush);
@@ -322,6 +325,115 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         EXPECT_TRUE(f.isNull());
     }
     SetMessageHandler(anterior);
+    DM = nullptr;
+}
+
+// What a user sees of the window once a run ended, at 1366x768: every row
+// shows its type (no progress bar left over it), a file with errors is
+// painted pink, every log title reads white on the gradient whatever column
+// is current or sorted, and no name is cut.
+TEST_F(Janela, AfterARunEveryRowAndTitleReadsWhole)
+{
+    // The program's own look: style and application style sheet.
+    InstalaAparencia(*qApp);
+    s_inst->exec(InsereLinhasTeste(1, 4));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO IN (1, 3)"));
+    testsupport::MessageRecorder caixas;
+    auto dm = s_inst->createDataModule();
+    {
+        QMdiArea area;
+        area.resize(1366, 700);
+        area.show();
+        QPointer<TFrmGerar> f = TFrmGerar::Abrir(&area);
+        ASSERT_TRUE(f);
+        QTest::qWait(20);
+
+        // The choice list: four columns sharing the box's width, filled
+        // column by column, every name whole in its column.
+        f->PageGeral->setCurrentWidget(f->TabEscolha);
+        QTest::qWait(20);
+        ASSERT_EQ(f->CheckREM->count(), 45);
+        std::set<int> colunas;
+        const int largura = f->CheckREM->viewport()->width() / 4;
+        const int indicador = f->CheckREM->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, f->CheckREM);
+        for (int i = 0; i < f->CheckREM->count(); ++i) {
+            QListWidgetItem *item = f->CheckREM->item(i);
+            const QRect r = f->CheckREM->visualItemRect(item);
+            SCOPED_TRACE(item->text().toStdString());
+            colunas.insert(r.x());
+            EXPECT_TRUE(f->CheckREM->viewport()->rect().contains(r));
+            EXPECT_LE(f->CheckREM->fontMetrics().horizontalAdvance(item->text()) + indicador + 12, largura);
+        }
+        EXPECT_EQ(colunas, (std::set<int>{0, largura, 2 * largura, 3 * largura}));
+        EXPECT_EQ(f->CheckREM->visualItemRect(f->CheckREM->item(11)).x(), 0);  // 12 rows in the first column
+        EXPECT_EQ(f->CheckREM->visualItemRect(f->CheckREM->item(12)).x(), largura);
+        f->PageGeral->setCurrentWidget(f->TabGeracao);
+
+        SoEscritoresDeTeste(*f);
+        SubstituiLayout(f->Gerador(), QStringLiteral("EMPENHO"), LayoutTeste{});
+        for (const char *nome : {"LIQUIDACAO", "TRANSFERENCIAVOLUNTARIAEMPENHO"}) {
+            LayoutTeste l;
+            l.nome = QString::fromLatin1(nome);
+            l.sql += QStringLiteral("WHERE CODIGO IN (2, 4)");  // rows without errors
+            SubstituiLayout(f->Gerador(), l.nome, l);
+        }
+        f->EdPasta->setText(out.path());
+        f->BtnOk->click();
+        ASSERT_FALSE(f->ExecucaoFalhou());
+        f->PageGeral->setCurrentWidget(f->TabGeracao);
+        // The list lays itself out again, as it does on the screen.
+        QTest::qWait(50);
+        f->LstArqs->doItemsLayout();
+        QCoreApplication::processEvents();
+
+        ASSERT_EQ(f->LstArqs->topLevelItemCount(), 3);
+        const QImage lista = f->LstArqs->viewport()->grab().toImage();
+        const int xStatus = f->LstArqs->header()->sectionViewportPosition(6) + f->LstArqs->header()->sectionSize(6) - 4;
+        for (int i = 0; i < 3; ++i) {
+            QTreeWidgetItem *item = f->LstArqs->topLevelItem(i);
+            SCOPED_TRACE(item->text(0).toStdString());
+            if (QWidget *pb = f->LstArqs->itemWidget(item, 2))
+                EXPECT_FALSE(pb->isVisible());
+            EXPECT_FALSE(item->text(2).isEmpty());
+            EXPECT_LE(f->LstArqs->fontMetrics().horizontalAdvance(item->text(0)) + 16 + 20, f->LstArqs->columnWidth(0));
+            EXPECT_LE(f->LstArqs->fontMetrics().horizontalAdvance(item->text(2)) + 8, f->LstArqs->columnWidth(2));
+        }
+        for (QProgressBar *pb : f->LstArqs->findChildren<QProgressBar *>())
+            EXPECT_FALSE(pb->isVisible());
+        // Row 0 (empenho.rem, two errors) is pink on the screen; row 1 (no
+        // error) is not.
+        const QRect linha0 = f->LstArqs->visualItemRect(f->LstArqs->topLevelItem(0));
+        const QRect linha1 = f->LstArqs->visualItemRect(f->LstArqs->topLevelItem(1));
+        EXPECT_EQ(f->LstArqs->topLevelItem(0)->text(6), QStringLiteral("2 REGISTROS COM ERROS!"));
+        EXPECT_EQ(f->LstArqs->topLevelItem(1)->text(6), QString());
+        EXPECT_EQ(QColor(lista.pixel(xStatus, linha0.center().y())), QColor(255, 230, 230));
+        EXPECT_NE(QColor(lista.pixel(xStatus, linha1.center().y())), QColor(255, 230, 230));
+
+        // The log grid: its file column shows the longest layout file name,
+        // and each title stays on the dark gradient, the current column's and
+        // the sorted one's included.
+        f->PageGeral->setCurrentWidget(f->TabErros);
+        QTest::qWait(20);
+        EXPECT_GE(f->DBGrid1->columnWidth(1),
+                  QFontMetrics(TLogModel::FonteCelula()).horizontalAdvance(QStringLiteral("TRANSFERENCIAVOLUNTARIAEMPENHO.REM")));
+        QHeaderView *titulos = f->DBGrid1->horizontalHeader();
+        // Also where the user narrowed a column below its title's width.
+        f->DBGrid1->setColumnWidth(4, 40);
+        for (int coluna : {1, 4}) {
+            SCOPED_TRACE(coluna);
+            f->DBGrid1->setFocus();
+            f->DBGrid1->setCurrentIndex(f->DBGrid1->model()->index(0, coluna));
+            titulos->sectionClicked(coluna);
+            QCoreApplication::processEvents();
+            const QImage img = titulos->grab().toImage();
+            for (int secao = 1; secao < 8; ++secao) {
+                const int x = titulos->sectionViewportPosition(secao) + 3;
+                if (x < 0 || x >= img.width())
+                    continue;
+                EXPECT_LT(QColor(img.pixel(x, img.height() / 2)).lightness(), 128) << "title " << secao;
+            }
+        }
+    }
     DM = nullptr;
 }
 

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QDialog>
+#include <QTimer>
 
 void Protegido(const std::function<void()> &f)
 {
@@ -56,6 +58,36 @@ QWidget *FaixaTitulo(const QString &titulo, const QColor &de, const QColor &para
     rotulo->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     linha->addWidget(rotulo);
     return faixa;
+}
+
+namespace {
+
+class RecusaMinimizar : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        auto *janela = qobject_cast<QWidget *>(objeto);
+        if (janela && evento->type() == QEvent::WindowStateChange && janela->isMinimized()) {
+            QTimer::singleShot(0, janela, [janela] {
+                janela->setWindowState(janela->windowState() & ~Qt::WindowMinimized);
+                janela->activateWindow();
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void SoBotaoFechar(QDialog *janela, QSize area)
+{
+    janela->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                           | Qt::WindowCloseButtonHint);
+    janela->setFixedSize(area);
+    janela->installEventFilter(new RecusaMinimizar(janela));
 }
 
 // ================================================================ model

@@ -10,6 +10,7 @@
 #include <functional>
 #include <vector>
 
+class QDialog;
 class QKeyEvent;
 
 struct TColunaGrade {
@@ -78,6 +79,12 @@ private:
 
 // The gradient band with a white bold title at the top of these windows.
 QWidget *FaixaTitulo(const QString &titulo, const QColor &de, const QColor &para, QWidget *parent);
+
+// A dialog whose title bar offers only the close button: fixed at its client
+// area (nothing to maximise) and never left minimised, which a window manager
+// may still offer; a minimised modal window would leave the program blocked
+// with nothing on the screen.
+void SoBotaoFechar(QDialog *janela, QSize area);
 
 // Runs a handler as the event loop would: what escapes goes to the
 // application's exception handler and the window stays usable.

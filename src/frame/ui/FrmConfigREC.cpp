@@ -196,14 +196,13 @@ void TFrmConfigREC::done(int r)
 // ================================================================ search
 
 Tfrm_pesq_rec::Tfrm_pesq_rec(TFrmConfigREC *mapeamento)
-    : QDialog(mapeamento, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_mapeamento(mapeamento)
+    : QDialog(mapeamento), m_mapeamento(mapeamento)
 {
     setObjectName(QStringLiteral("frm_pesq_rec"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setWindowTitle(QStringLiteral("Pesquisa da Receita do TCE"));
-    resize(788, 371);
+    SoBotaoFechar(this, QSize(788, 371));
     setFont(tahoma());
 
     auto *coluna = new QVBoxLayout(this);

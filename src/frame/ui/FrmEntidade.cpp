@@ -14,12 +14,12 @@ namespace {
 const QColor kTeal(0, 128, 125);
 } // namespace
 
-TFrmEntidade::TFrmEntidade(QWidget *owner) : QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+TFrmEntidade::TFrmEntidade(QWidget *owner) : QDialog(owner)
 {
     FrmEntidade = this;
     setObjectName(QStringLiteral("FrmEntidade"));
     setWindowTitle(QString());
-    resize(531, 340);
+    SoBotaoFechar(this, QSize(531, 340));
     QFont fonte(QStringLiteral("Tahoma"));
     fonte.setPointSize(8);
     setFont(fonte);

@@ -193,6 +193,8 @@ public:
 
 void InstalaAparencia(QApplication &app)
 {
+    // Every window, message box and MDI child shows the program's mark.
+    QApplication::setWindowIcon(IconePrograma());
     app.setStyle(new EstiloAplicacao(app.style()->name()));
     // The focused edit control turns money green.
     app.setStyleSheet(app.styleSheet()

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QApplication>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 #include <QPointer>
 
@@ -66,6 +68,15 @@ QMessageBox *BuildMessageBox(const MessageRequest &request, QWidget *parent)
     box->setTextFormat(Qt::PlainText);
     box->setText(texto);
     box->setIcon(icone(request.icon));
+    // A short text must not leave the box too narrow for its caption: the
+    // title bar would cut it ("LUM…"). Room for the caption in bold and for
+    // the buttons and icon the window manager puts beside it.
+    QFont negrito = box->font();
+    negrito.setBold(true);
+    const int largura = QFontMetrics(negrito).horizontalAdvance(box->windowTitle()) + 140;
+    if (auto *grade = qobject_cast<QGridLayout *>(box->layout()))
+        grade->addItem(new QSpacerItem(largura, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grade->rowCount(), 0,
+                       1, grade->columnCount());
 
     int botoes = request.buttons;
     if ((botoes & (mbOK | mbCancel | mbYes | mbNo | mbAbort | mbRetry | mbIgnore)) == 0)

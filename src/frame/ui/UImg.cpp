@@ -269,6 +269,15 @@ QIcon GlyphIcon(Glyph glyph, int size)
     return icon;
 }
 
+QIcon IconePrograma()
+{
+    static QIcon icone;
+    if (icone.isNull())
+        for (int tamanho : {16, 24, 32, 48, 64})
+            icone.addPixmap(DrawGlyph(Glyph::Logo, tamanho));
+    return icone;
+}
+
 QPixmap DrawBanner(QSize size)
 {
     QPixmap pm(size);

@@ -28,6 +28,9 @@ enum class Glyph {
 QPixmap DrawGlyph(Glyph glyph, int size, bool active = false);
 // Both states as an icon (normal, and active for hover and press).
 QIcon GlyphIcon(Glyph glyph, int size);
+// The program's icon (the mark of the main window's banner), for every
+// window's title bar.
+QIcon IconePrograma();
 // The banner of the main window's top band.
 QPixmap DrawBanner(QSize size);
 

@@ -2,6 +2,8 @@
 #include "ExceptionHook.h"
 #include "Funcoes.h"
 #include "db/Exceptions.h"
+#include "generator/LayoutTable.h"
+#include "ui/UImg.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -22,7 +24,10 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QShortcut>
+#include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
@@ -62,6 +67,79 @@ const ColunaLog kColunasLog[] = {
     {"DATA", "Data de Geração"},
     {"HORA", "Hora"},
 };
+
+// The file list's rows: the row's own background (light pink for a file
+// with errors) under the default painting, and the grid lines. A style
+// sheet rule for the items would paint over the row's background.
+class PinturaLista : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const QVariant fundo = index.data(Qt::BackgroundRole);
+        if (fundo.canConvert<QBrush>() && fundo.value<QBrush>().style() != Qt::NoBrush)
+            painter->fillRect(option.rect, fundo.value<QBrush>());
+        QStyledItemDelegate::paint(painter, option, index);
+        painter->save();
+        painter->setPen(QColor(0xd0, 0xd0, 0xd0));
+        painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+// The choice list: a check-list box in four columns that share its width,
+// filled column by column; it is as tall as the items of a quarter of the
+// list need, so the four columns hold about as many items each.
+class ListaEmColunas : public QListWidget {
+public:
+    static constexpr int kColunas = 4;
+    explicit ListaEmColunas(QWidget *parent) : QListWidget(parent)
+    {
+        setFlow(QListView::TopToBottom);
+        setWrapping(true);
+        setResizeMode(QListView::Adjust);
+        setUniformItemSizes(true);
+        // Four columns always hold every item (the height is made for it); a
+        // scroll bar allowed for would take a row's height from the layout.
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        Ajusta();
+    }
+    int AlturaLinha() const
+    {
+        return qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this)) + 6;
+    }
+    // Rows per column and the column width, after the items or the width changed.
+    void Ajusta()
+    {
+        const int linhas = qMax(1, (count() + kColunas - 1) / kColunas);
+        // The list view wraps a column before an item that would reach its
+        // bottom edge: half a row of room keeps the last row in its column.
+        setFixedHeight(linhas * AlturaLinha() + AlturaLinha() / 2 + 2 * frameWidth());
+        setGridSize(QSize(qMax(1, viewport()->width() / kColunas), AlturaLinha()));
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QListWidget::resizeEvent(event);
+        setGridSize(QSize(qMax(1, viewport()->width() / kColunas), AlturaLinha()));
+    }
+};
+
+// Width of the longest file name of the run list ("...EMPENHO.REM"), in
+// capitals or in lower case, with `margem` pixels around it.
+int larguraDoMaiorArquivo(const QFontMetrics &fm, bool minusculas, int margem)
+{
+    int largura = 0;
+    for (const GrupoEntry &g : TabelaDeLayouts())
+        for (const LayoutEntry &l : g.layouts) {
+            const QString nome = l.nome + QStringLiteral(".REM");
+            largura = qMax(largura, fm.horizontalAdvance(minusculas ? nome.toLower() : nome));
+        }
+    return largura + margem;
+}
 
 } // namespace
 
@@ -111,12 +189,16 @@ QVariant TLogModel::data(const QModelIndex &index, int role) const
         if (role == Qt::ForegroundRole)
             return QColor(Qt::white);  // only the picture shows
     }
-    if (role == Qt::FontRole) {
-        QFont f(QStringLiteral("Courier New"));
-        f.setStyleHint(QFont::Monospace);
-        return f;
-    }
+    if (role == Qt::FontRole)
+        return FonteCelula();
     return {};
+}
+
+QFont TLogModel::FonteCelula()
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::Monospace);
+    return f;
 }
 
 QVariant TLogModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -159,6 +241,7 @@ TFrmGerar::TFrmGerar(QWidget *parent) : QWidget(parent), m_gerador(this)
     FrmGerar = this;
     setObjectName(QStringLiteral("FrmGerar"));
     setWindowTitle(QStringLiteral("Gerador de Arquivos QUIVEL"));
+    setWindowIcon(IconePrograma());
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kFundo);
@@ -314,12 +397,17 @@ void TFrmGerar::montaGeracao()
     LstArqs->setHeaderLabels({QStringLiteral("Arquivo"), QStringLiteral("Status"), QStringLiteral("Tipo de Arquivo"),
                               QStringLiteral("Linhas"), QStringLiteral("Data"), QStringLiteral("Tamanho"),
                               QStringLiteral("Status")});
-    const int larguras[] = {250, 120, 130, 80, 100, 100, 190};
+    // Names and types are whole: their columns are never narrower than the
+    // longest file name with its picture and the longest group name.
+    int tipo = 0;
+    for (const GrupoEntry &g : TabelaDeLayouts())
+        tipo = qMax(tipo, LstArqs->fontMetrics().horizontalAdvance(g.tipoREM) + 16);
+    const int larguras[] = {qMax(250, larguraDoMaiorArquivo(LstArqs->fontMetrics(), true, 16 + 20)), 120,
+                            qMax(130, tipo), 80, 100, 100, 190};
     for (int i = 0; i < 7; ++i)
         LstArqs->setColumnWidth(i, larguras[i]);
     LstArqs->headerItem()->setTextAlignment(1, Qt::AlignCenter);
-    LstArqs->setStyleSheet(QStringLiteral("QTreeWidget::item { border-right: 1px solid #d0d0d0;"
-                                          " border-bottom: 1px solid #d0d0d0; }"));
+    LstArqs->setItemDelegate(new PinturaLista(LstArqs));
     v->addWidget(LstArqs, 1);
 
     auto *legenda = new QHBoxLayout;
@@ -406,10 +494,19 @@ void TFrmGerar::montaErros()
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DBGrid1->horizontalHeader()->setSectionsClickable(true);
+    // Every title white on the gradient, whatever column is current, sorted,
+    // pressed or under the mouse.
+    DBGrid1->horizontalHeader()->setHighlightSections(false);
     DBGrid1->horizontalHeader()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { color: white; font-family: 'Tahoma';"
+        "QHeaderView::section, QHeaderView::section:checked, QHeaderView::section:pressed,"
+        " QHeaderView::section:hover { color: white; font-family: 'Tahoma'; font-weight: normal;"
+        " border: none; border-right: 1px solid rgb(0,80,78); padding: 1px 4px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,128,125), stop:1 black); }"));
     DBGrid1->setColumnWidth(0, 34);
+    {
+        // The file column shows the longest layout file name whole.
+        DBGrid1->setColumnWidth(1, larguraDoMaiorArquivo(QFontMetrics(TLogModel::FonteCelula()), false, 16));
+    }
     DBGrid1->setColumnWidth(2, 400);
     DBGrid1->setColumnWidth(3, 300);
     v->addWidget(DBGrid1, 3);
@@ -441,13 +538,9 @@ void TFrmGerar::montaEscolha()
     PageGeral->addTab(TabEscolha, QStringLiteral("Escolha os Arquivos"));
     auto *v = new QVBoxLayout(TabEscolha);
     v->addWidget(rotulo(QStringLiteral("Escolha de Arquivos REM (QUIVEL) a serem gerados."), TabEscolha));
-    CheckREM = new QListWidget(TabEscolha);
+    CheckREM = new ListaEmColunas(TabEscolha);
     CheckREM->setObjectName(QStringLiteral("CheckREM"));
-    CheckREM->setFlow(QListView::TopToBottom);
-    CheckREM->setWrapping(true);
-    CheckREM->setResizeMode(QListView::Adjust);
-    CheckREM->setGridSize(QSize(260, 20));
-    v->addWidget(CheckREM, 1);
+    v->addWidget(CheckREM);
     v->addWidget(rotulo(QStringLiteral("  Mesmo marcando todos os Arquivos o sistema só irá gerar os que forem "
                                        "referentes ao Tipo escolhido."),
                         TabEscolha));
@@ -455,6 +548,7 @@ void TFrmGerar::montaEscolha()
     CheckBoxREM->setObjectName(QStringLiteral("CheckBoxREM"));
     CheckBoxREM->setChecked(true);
     v->addWidget(CheckBoxREM);
+    v->addStretch(1);
 
     connect(CheckREM, &QListWidget::itemChanged, this, [this](QListWidgetItem *item) {
         if (!m_atualizando)
@@ -506,6 +600,7 @@ TFrmGerar *TFrmGerar::Abrir(QMdiArea *area)
     QMdiSubWindow *sub = area->addSubWindow(frm);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(frm->windowTitle());
+    sub->setWindowIcon(frm->windowIcon());
     sub->showMaximized();
     return frm;
 }
@@ -645,6 +740,7 @@ void TFrmGerar::EscolhaAlterada()
         w->setCheckState(item.marcado ? Qt::Checked : Qt::Unchecked);
     }
     CheckBoxREM->setChecked(m_gerador.CheckBoxREM);
+    static_cast<ListaEmColunas *>(CheckREM)->Ajusta();
     m_atualizando = false;
 }
 
@@ -696,27 +792,30 @@ QProgressBar *TFrmGerar::barra(int row, bool criar)
             "QProgressBar { color: teal; font-family: 'Tahoma'; border: 1px solid gray; background: white; }"
             "QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:1, y2:0,"
             " stop:0 black, stop:1 lime); }"));
-        pb->hide();
         LstArqs->setItemWidget(item, 2, pb);
-        pb->hide();
     }
     return pb;
 }
 
 void TFrmGerar::BarraAlterada(int row)
 {
-    if (row < 0 || row >= int(m_gerador.LstArqs.size()))
+    if (row < 0 || row >= int(m_gerador.LstArqs.size()) || row >= int(m_linhas.size()))
         return;
     const LinhaArquivo &l = m_gerador.LstArqs[size_t(row)];
-    QProgressBar *pb = barra(row, true);
-    if (!pb)
+    // The list shows its cell widgets again whenever it lays itself out, so a
+    // hidden bar is taken off the row: the row's type shows in its place.
+    if (!l.barraVisivel) {
+        if (QWidget *pb = LstArqs->itemWidget(m_linhas[size_t(row)], 2)) {
+            pb->hide();  // it is deleted only when the run gives the event loop back
+            LstArqs->removeItemWidget(m_linhas[size_t(row)], 2);
+        }
         return;
-    if (pb->maximum() != l.barraTotal)
+    }
+    QProgressBar *pb = barra(row, true);
+    if (pb->maximum() != qMax(1, l.barraTotal))
         pb->setRange(0, qMax(1, l.barraTotal));
     if (pb->value() != l.barraPosicao)
         pb->setValue(qMin(l.barraPosicao, pb->maximum()));
-    if (pb->isVisible() != l.barraVisivel)
-        pb->setVisible(l.barraVisivel);
 }
 
 void TFrmGerar::SqlLimpo()

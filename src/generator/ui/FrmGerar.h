@@ -39,6 +39,7 @@ public:
     QString Campo(int column) const;            // field name of a column
     QString Texto(int row, int column) const;   // whole text of a cell
     void SetIconeErro(const QIcon &icon) { m_icone = icon; }
+    static QFont FonteCelula();  // "Courier New", the cells' font
 
 private:
     std::function<db::DataSet &()> m_ds;
