@@ -131,7 +131,8 @@ void TEntidade::BtnOKClick()
         m_alteracoes.Guarda(cdsEntidade, {kCODLO_TCE});
         ShowMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"), MsgIcon::Information);
     } else {
-        // The rollback undid the accepted rows too: show what was kept.
-        RecarregaMantendoPosicao(cdsEntidade, {kEMPRESA}, [this] { carrega(); });
+        // The rollback undid the accepted rows too: every change is still to
+        // be saved, over what others saved meanwhile.
+        RecarregaMantendoAlteracoes(cdsEntidade, m_alteracoes, {kEMPRESA}, [this] { carrega(); });
     }
 }

@@ -27,8 +27,10 @@ public:
     void SetCODLO_TCE(const QString &valor);
     // Width of CODLO_TCE as the database declares it.
     int TamanhoCODLO_TCE();
-    // Writes the pending changes in one transaction; after a refusal every
-    // change is dropped and the rows show what the database holds. A pending
+    // Writes the pending changes in one transaction. After a refusal nothing
+    // is saved and every change stays pending: the rows show what the
+    // database holds now with the pending values over it, ready for the next
+    // OK; after a save they show what the database holds. A pending
     // value the column cannot hold raises EDatabaseError first: nothing is
     // written and no transaction is started.
     void BtnOKClick();

@@ -42,6 +42,7 @@ protected:
     {
         ClearTerminationRequest();
         inst = s_inst;
+        inst->exec(QStringLiteral("DELETE FROM TABEMPRESA WHERE EMPRESA > 2"));
         inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = IIF(EMPRESA = 1, '020100', '010100')"));
         dm = inst->createDataModule();
     }
@@ -188,26 +189,41 @@ TEST_F(Entidades, TwoEntitiesSavedTogetherWithOneMessage)
     EXPECT_EQ(noBanco().at(1), QStringLiteral("090900"));
 }
 
-TEST_F(Entidades, RefusedUpdateUndoesTheWholeSaveInDatabaseAndWindow)
+// An update refused because another user changed the entity meanwhile rolls
+// the whole save back, and nothing of it is lost: both changes stay pending
+// and shown on the same current row, the untouched entity shows what the
+// other user saved, and the next OK saves the changes over the database as
+// it is now.
+TEST_F(Entidades, RefusedUpdateKeepsEveryChangePending)
 {
+    inst->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODLO_TCE) VALUES (3, 'FUNDO', '030300')"));
     abre();
     digita(linha(1), QStringLiteral("030100"));
     digita(linha(2), QStringLiteral("040100"));
-    // Someone else changes the second entity meanwhile.
-    inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '050100' WHERE EMPRESA = 2"));
+    inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = IIF(EMPRESA = 2, '050100', '060300') "
+                              "WHERE EMPRESA IN (2, 3)"));
     w->BtnOK->click();
 
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro"));
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ocorreram Problemas...\r") + kRegistroAlterado);
     EXPECT_EQ(w->Entidade().Erros, 1);
-    // The first entity's accepted update went with the rollback; the window
-    // shows what the database holds and nothing pending.
-    const std::map<int, QString> esperado{{1, QStringLiteral("020100")}, {2, QStringLiteral("050100")}};
-    EXPECT_EQ(noBanco(), esperado);
-    EXPECT_EQ(naGrade(), esperado);
-    EXPECT_FALSE(w->Entidade().HaAlteracoes());
+    EXPECT_EQ(noBanco(), (std::map<int, QString>{{1, QStringLiteral("020100")}, {2, QStringLiteral("050100")},
+                                                 {3, QStringLiteral("060300")}}));
+    const std::map<int, QString> pendentes{{1, QStringLiteral("030100")}, {2, QStringLiteral("040100")},
+                                           {3, QStringLiteral("060300")}};
+    EXPECT_EQ(naGrade(), pendentes);
+    EXPECT_TRUE(w->Entidade().HaAlteracoes());
     EXPECT_FALSE(DM->Conexao.InTransaction());
+    EXPECT_EQ(w->Entidade().cdsEntidade.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 2);
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), linha(2));
+
+    w->BtnOK->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco(), pendentes);
+    EXPECT_EQ(naGrade(), pendentes);
+    EXPECT_FALSE(w->Entidade().HaAlteracoes());
 }
 
 // A value the database cannot hold, pasted and saved with its editor still
