@@ -12,6 +12,25 @@ bool mesmoValor(const db::Value &a, const db::Value &b)
     return a.toString() == b.toString() && (a.isNull() == b.isNull() || a.toString().isEmpty());
 }
 
+// Loads the rows again keeping the order and the current row; `depois` runs
+// on the fresh rows before the current row is looked for.
+void recarrega(db::DataSet &ds, const QStringList &chave, const std::function<void()> &carrega,
+               const std::function<void()> &depois)
+{
+    std::vector<db::Value> atual;
+    if (ds.Active() && !ds.IsEmpty())
+        for (const QString &c : chave)
+            atual.push_back(ds.FieldByName(c).AsValue());
+    // The order (index) survives the reload.
+    ds.Close();
+    carrega();
+    if (depois)
+        depois();
+    ds.First();
+    if (!atual.empty() && !ds.Locate(chave.join(QLatin1Char(';')), atual))
+        ds.First();
+}
+
 } // namespace
 
 void TAlteracoes::Guarda(const db::DataSet &ds, const QStringList &campos)
@@ -82,16 +101,46 @@ int GravaAtualizacoes(db::Connection &conn, const std::vector<Atualizacao> &atua
 
 void RecarregaMantendoPosicao(db::DataSet &ds, const QStringList &chave, const std::function<void()> &carrega)
 {
-    std::vector<db::Value> atual;
-    if (ds.Active() && !ds.IsEmpty())
+    recarrega(ds, chave, carrega, nullptr);
+}
+
+void RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alteracoes, const QStringList &chave,
+                                 const std::function<void()> &carrega)
+{
+    // Read before the reload: `carrega` takes new saved values.
+    struct Pendente {
+        std::vector<db::Value> chave;
+        std::vector<std::pair<QString, db::Value>> valores;  // only the columns that changed
+    };
+    std::vector<Pendente> pendentes;
+    if (ds.Active()) {
+        std::vector<int> colunasChave;
         for (const QString &c : chave)
-            atual.push_back(ds.FieldByName(c).AsValue());
-    // The order (index) survives the reload.
-    ds.Close();
-    carrega();
-    ds.First();
-    if (!atual.empty() && !ds.Locate(chave.join(QLatin1Char(';')), atual))
-        ds.First();
+            colunasChave.push_back(ds.FieldByName(c).Index());
+        for (int linha : alteracoes.LinhasAlteradas(ds)) {
+            Pendente p;
+            for (int c : colunasChave)
+                p.chave.push_back(ds.StorageValue(linha, c));
+            for (int i = 0; i < alteracoes.Colunas(); ++i) {
+                const int coluna = alteracoes.Coluna(i);
+                const db::Value valor = ds.StorageValue(linha, coluna);
+                if (!mesmoValor(valor, alteracoes.Original(linha, i)))
+                    p.valores.emplace_back(ds.FieldDefs()[size_t(coluna)].name, valor);
+            }
+            pendentes.push_back(std::move(p));
+        }
+    }
+    const QString campos = chave.join(QLatin1Char(';'));
+    recarrega(ds, chave, carrega, [&] {
+        for (const Pendente &p : pendentes) {
+            if (!ds.Locate(campos, p.chave))
+                continue;
+            ds.Edit();
+            for (const auto &[campo, valor] : p.valores)
+                ds.FieldByName(campo).SetValue(valor);
+            ds.Post();
+        }
+    });
 }
 
 QString QuotedStr(const QString &texto)

@@ -21,6 +21,7 @@ public:
     // The saved value of the i-th watched column at a storage row.
     db::Value Original(int linha, int i) const;
     int Coluna(int i) const { return m_colunas.at(size_t(i)); }
+    int Colunas() const { return int(m_colunas.size()); }
 
 private:
     std::vector<int> m_colunas;
@@ -45,6 +46,15 @@ int GravaAtualizacoes(db::Connection &conn, const std::vector<Atualizacao> &atua
 // Loads the rows of `ds` again through `carrega`, keeping its order and,
 // when it still exists, the row whose `chave` values were current.
 void RecarregaMantendoPosicao(db::DataSet &ds, const QStringList &chave, const std::function<void()> &carrega);
+
+// The same after a save that was rolled back: nothing was saved, so every
+// change of `alteracoes` stays pending. The rows show what the database
+// holds now, then each changed row (found by its `chave` values) gets its
+// pending values back; a row the reload no longer brings loses its change.
+// `carrega` must take the loaded values as the saved ones (Guarda), so a
+// row counts as changed when it differs from the database as it is now.
+void RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alteracoes, const QStringList &chave,
+                                 const std::function<void()> &carrega);
 
 // "x" as a quoted literal of a filter expression ('' doubles a quote).
 QString QuotedStr(const QString &texto);

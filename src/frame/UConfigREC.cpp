@@ -243,10 +243,15 @@ void TConfigREC::BtnConfirmaClick()
     else
         ShowMessage(QStringLiteral("Erro"), QStringLiteral("Erro ao Gravar o Registro!"), MsgIcon::Error);
 
-    // Rows of one code share its court code, and a rollback undoes the
-    // accepted rows: show what the database holds now.
-    if (CdsConfigRec.Active())
+    if (!CdsConfigRec.Active())
+        return;
+    // Rows of one code share its court code: show what the database holds
+    // now. A rollback undid the accepted rows too, so after a refusal every
+    // change stays pending over it.
+    if (Erros == 0)
         RecarregaMantendoPosicao(CdsConfigRec, {kFICHA}, [this] { carregaLinhas(); });
+    else
+        RecarregaMantendoAlteracoes(CdsConfigRec, m_alteracoes, {kFICHA}, [this] { carregaLinhas(); });
 }
 
 // ================================================================ search

@@ -45,7 +45,9 @@ public:
     // characters start exactly one code of the list; ends with a message.
     void btnAutomaticoClick();
     // Writes the changed codes in one transaction, then shows the rows as
-    // the database holds them.
+    // the database holds them. After a refusal nothing is saved and every
+    // change (typed, searched or automatic) stays pending, shown over what
+    // the database holds now, ready for the next "Confirmar".
     void BtnConfirmaClick();
     bool HaAlteracoes() const;
 

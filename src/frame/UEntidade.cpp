@@ -2,12 +2,48 @@
 #include "BaseDados.h"
 #include "MessageSeam.h"
 #include "db/Exceptions.h"
+#include "db/Win1252.h"
 
 const QString kSqlEntidade = QStringLiteral("select * from TABEMPRESA");
 
 namespace {
 const QString kEMPRESA = QStringLiteral("EMPRESA");
 const QString kCODLO_TCE = QStringLiteral("CODLO_TCE");
+const QString kUnidade = QStringLiteral("A Unidade Orçamentária Padrão");
+
+QString codigoDoCaractere(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+// Why CODLO_TCE cannot hold `valor`, with `sujeito` naming it; empty when it
+// can. The connection would write a character outside Windows-1252 as '?'
+// and the save would still report a success, so such text never gets in.
+QString recusaCODLO_TCE(const QString &valor, int tamanho, const QString &sujeito)
+{
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const QChar c = valor.at(i);
+        if (c.category() == QChar::Other_Control) {
+            const QString nome = c == QLatin1Char('\t') ? QStringLiteral("uma tabulação")
+                : (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QStringLiteral("uma quebra de linha")
+                                                                   : QStringLiteral("um caractere de controle");
+            return QStringLiteral("%1 não pode conter %2 (%3): tabulações, quebras de linha e outros caracteres "
+                                  "de controle não podem fazer parte do código.")
+                .arg(sujeito, nome, codigoDoCaractere(c.unicode()));
+        }
+        if (!win1252::canEncode(c)) {
+            // An emoji is two UTF-16 units: named whole.
+            const bool par = c.isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate();
+            const char32_t ponto = par ? QChar::surrogateToUcs4(c, valor.at(i + 1)) : c.unicode();
+            return QStringLiteral("%1 não pode conter o caractere \"%2\" (%3): a página de código do banco de "
+                                  "dados, Windows-1252, não tem esse caractere.")
+                .arg(sujeito, valor.mid(i, par ? 2 : 1), codigoDoCaractere(ponto));
+        }
+    }
+    if (tamanho > 0 && valor.size() > tamanho)
+        return QStringLiteral("%1 tem no máximo %2 caracteres.").arg(sujeito).arg(tamanho);
+    return QString();
+}
 } // namespace
 
 TEntidade::TEntidade() : cdsEntidade(QStringLiteral("cdsEntidade")) {}
@@ -37,9 +73,9 @@ int TEntidade::TamanhoCODLO_TCE()
 
 void TEntidade::SetCODLO_TCE(const QString &valor)
 {
-    const int tamanho = TamanhoCODLO_TCE();
-    if (tamanho > 0 && valor.size() > tamanho)
-        throw EDatabaseError(QStringLiteral("A Unidade Orçamentária Padrão tem no máximo %1 caracteres.").arg(tamanho));
+    const QString recusa = recusaCODLO_TCE(valor, TamanhoCODLO_TCE(), kUnidade);
+    if (!recusa.isEmpty())
+        throw EDatabaseError(recusa);
     cdsEntidade.Edit();
     cdsEntidade.FieldByName(kCODLO_TCE).SetAsString(valor);
     cdsEntidade.Post();
@@ -55,6 +91,20 @@ void TEntidade::BtnOKClick()
     if (cdsEntidade.DataSetState() == db::DataSet::State::Edit
         || cdsEntidade.DataSetState() == db::DataSet::State::Insert)
         cdsEntidade.Post();
+
+    // The last guard for a value that reached the rows by another road:
+    // refused before any transaction starts, so nothing is written.
+    if (cdsEntidade.Active()) {
+        const int empresa = cdsEntidade.FieldIndex(kEMPRESA);
+        const int codlo = m_alteracoes.Coluna(0);
+        for (int linha : m_alteracoes.LinhasAlteradas(cdsEntidade)) {
+            const QString recusa = recusaCODLO_TCE(
+                cdsEntidade.StorageValue(linha, codlo).toString(), TamanhoCODLO_TCE(),
+                kUnidade + QStringLiteral(" da empresa ") + cdsEntidade.StorageValue(linha, empresa).toString());
+            if (!recusa.isEmpty())
+                throw EDatabaseError(recusa + QStringLiteral("\rNada foi gravado."));
+        }
+    }
 
     // Each row is found by its key and by the value it had when loaded, so a
     // row that someone else changed meanwhile is refused.
@@ -81,7 +131,8 @@ void TEntidade::BtnOKClick()
         m_alteracoes.Guarda(cdsEntidade, {kCODLO_TCE});
         ShowMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"), MsgIcon::Information);
     } else {
-        // The rollback undid the accepted rows too: show what was kept.
-        RecarregaMantendoPosicao(cdsEntidade, {kEMPRESA}, [this] { carrega(); });
+        // The rollback undid the accepted rows too: every change is still to
+        // be saved, over what others saved meanwhile.
+        RecarregaMantendoAlteracoes(cdsEntidade, m_alteracoes, {kEMPRESA}, [this] { carrega(); });
     }
 }

@@ -21,12 +21,18 @@ public:
     void FormCreate();
     // Loads the rows (reconnecting) and goes to the first one.
     void FormShow();
-    // Sets CODLO_TCE of the current row (pending until BtnOKClick).
+    // Sets CODLO_TCE of the current row (pending until BtnOKClick). A value
+    // the column cannot hold (too long, a control character, a character
+    // outside Windows-1252) raises EDatabaseError and leaves the row as it was.
     void SetCODLO_TCE(const QString &valor);
     // Width of CODLO_TCE as the database declares it.
     int TamanhoCODLO_TCE();
-    // Writes the pending changes in one transaction; after a refusal every
-    // change is dropped and the rows show what the database holds.
+    // Writes the pending changes in one transaction. After a refusal nothing
+    // is saved and every change stays pending: the rows show what the
+    // database holds now with the pending values over it, ready for the next
+    // OK; after a save they show what the database holds. A pending
+    // value the column cannot hold raises EDatabaseError first: nothing is
+    // written and no transaction is started.
     void BtnOKClick();
     bool HaAlteracoes() const;
 

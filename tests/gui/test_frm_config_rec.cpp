@@ -19,8 +19,10 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using testsupport::Installation;
@@ -64,11 +66,16 @@ protected:
     {
         ClearTerminationRequest();
         inst = s_inst;
+        reinicia();
+        dm = inst->createDataModule();
+    }
+    // The rows of the script and the tests' list.
+    void reinicia()
+    {
         inst->exec(QStringLiteral("DELETE FROM RECDIS"));
         inst->exec(QStringLiteral("DELETE FROM RECTAB"));
         inst->runScript(QStringLiteral("config_rec.sql"));
         Installation::writeRevenueList(lista(), kLista);
-        dm = inst->createDataModule();
     }
     void TearDown() override
     {
@@ -356,31 +363,95 @@ TEST_F(Receitas, CodeLongerThanItsColumnIsRefused)
     EXPECT_EQ(boxes.seen.back().text, kAviso);
 }
 
-// An update that finds no row (the revenue code went meanwhile) is refused:
-// nothing of the save stays, and the window shows what the database holds.
-TEST_F(Receitas, RefusedUpdateRollsBackAndShowsTheDatabase)
+// A refused update rolls the whole save back, and nothing of it is lost:
+// every change (automatic, searched, deleted) stays pending and shown in the
+// same order and row, untouched rows show what the database holds now (one
+// that another user changed included), and the next "Confirmar" saves them
+// all. A row the reload no longer brings has nowhere to keep its change.
+TEST_F(Receitas, RefusedUpdateKeepsEveryChangePending)
 {
-    abre();
-    vaiPara(1);
-    w->AtribuiCodigo(QStringLiteral("1112020000"));
-    vaiPara(3);
-    w->AtribuiCodigo(QStringLiteral("1113050100"));
-    inst->exec(QStringLiteral("DELETE FROM RECTAB WHERE CODRE = '1113.05.01'"));
-    const auto antes = noBanco();
-    w->BtnConfirma->click();
+    const struct {
+        const char *nome;
+        const char *causa;    // SQL run before "Confirmar"
+        const char *remocao;  // SQL removing the cause before the next one ("": the reload did)
+        bool linhaRecusadaFica;
+    } casos[] = {
+        {"code removed meanwhile", "DELETE FROM RECTAB WHERE CODRE = '1113.05.01'", "", false},
+        {"value the database refuses",
+         "ALTER TABLE RECTAB ADD CONSTRAINT CK_RECTAB_RETIDO CHECK (COD_TCE IS DISTINCT FROM '1113050101')",
+         "ALTER TABLE RECTAB DROP CONSTRAINT CK_RECTAB_RETIDO", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        reinicia();
+        boxes.seen.clear();
+        abre();
+        w->DbgFichasTitleClick(0);
+        w->btnAutomatico->click();  // records 1 and 2
+        vaiPara(3);
+        tecla(w->DbgFichas, Qt::Key_F3);
+        ASSERT_NE(frm_pesq_rec, nullptr);
+        frm_pesq_rec->DBREC->setCurrentIndex(frm_pesq_rec->DBREC->Modelo()->index(1, 0));
+        tecla(frm_pesq_rec->DBREC, Qt::Key_Return);
+        vaiPara(5);
+        tecla(w->DbgFichas, Qt::Key_Delete);
+        vaiPara(4);
+        std::map<int, QString> pendentes{{1, QStringLiteral("1112020000")}, {2, QStringLiteral("1112020000")},
+                                         {3, QStringLiteral("1113050101")}, {4, QString()},
+                                         {5, QString()}, {6, QStringLiteral("  ")}};
+        ASSERT_EQ(naGrade(), pendentes);
 
-    ASSERT_EQ(boxes.seen.size(), 2u);
-    EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro"));
-    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ocorreram Problemas...\r") + kRegistroAlterado);
-    EXPECT_EQ(boxes.seen[1].caption, QStringLiteral("Erro"));
-    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Erro ao Gravar o Registro!"));
-    EXPECT_EQ(boxes.seen[1].icon, MsgIcon::Error);
-    EXPECT_EQ(w->Config().Erros, 1);
-    EXPECT_EQ(noBanco(), antes);
-    EXPECT_EQ(naGrade().at(1), QString());
-    EXPECT_EQ(naGrade().count(3), 0u);  // the record's code is gone
-    EXPECT_FALSE(w->Config().HaAlteracoes());
-    EXPECT_FALSE(DM->Conexao.InTransaction());
+        // Another user maps a row this one left alone.
+        inst->exec(QStringLiteral("UPDATE RECTAB SET COD_TCE = '1990010000' WHERE CODRE = '1919.99.00'"));
+        pendentes[6] = QStringLiteral("1990010000");
+        bool removida = !*c.remocao;
+        const auto desfaz = qScopeGuard([&] {
+            if (!removida)
+                inst->exec(QString::fromLatin1(c.remocao));
+        });
+        inst->exec(QString::fromLatin1(c.causa));
+        if (!c.linhaRecusadaFica)
+            pendentes.erase(3);
+        const auto antes = noBanco();
+        boxes.seen.clear();
+        w->BtnConfirma->click();
+
+        ASSERT_EQ(boxes.seen.size(), 2u);
+        EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro"));  // Tratar_Erro's
+        EXPECT_EQ(boxes.seen[1].caption, QStringLiteral("Erro"));
+        EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Erro ao Gravar o Registro!"));
+        EXPECT_EQ(boxes.seen[1].icon, MsgIcon::Error);
+        EXPECT_EQ(w->Config().Erros, 1);
+        EXPECT_EQ(noBanco(), antes);
+        EXPECT_EQ(naGrade(), pendentes);
+        EXPECT_TRUE(w->Config().HaAlteracoes());
+        EXPECT_FALSE(DM->Conexao.InTransaction());
+        EXPECT_EQ(w->Config().CdsConfigRec.IndexFieldNames(), QStringLiteral("COD_TCE"));
+        QStringList ordem;
+        for (int r = 0; r < grade()->rowCount(); ++r)
+            ordem << grade()->Texto(r, 0);
+        EXPECT_TRUE(std::is_sorted(ordem.begin(), ordem.end())) << ordem.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(w->Config().CdsConfigRec.FieldByName(QStringLiteral("FICHA")).AsInteger(), 4);
+        EXPECT_EQ(grade()->Texto(w->DbgFichas->currentIndex().row(), 3), QStringLiteral("4"));
+
+        if (!removida) {
+            inst->exec(QString::fromLatin1(c.remocao));
+            removida = true;
+        }
+        w->BtnConfirma->click();
+        ASSERT_EQ(boxes.seen.size(), 3u);
+        EXPECT_EQ(boxes.seen[2].text, QStringLiteral("Salvo com sucesso!"));
+        auto gravado = antes;
+        gravado[QStringLiteral("1112.02.00")] = QStringLiteral("1112020000");
+        gravado[QStringLiteral("1721.01.02")] = QString();
+        if (c.linhaRecusadaFica)
+            gravado[QStringLiteral("1113.05.01")] = QStringLiteral("1113050101");
+        EXPECT_EQ(noBanco(), gravado);
+        EXPECT_EQ(naGrade(), pendentes);
+        EXPECT_FALSE(w->Config().HaAlteracoes());
+        w.reset();
+        processaExclusoes();
+    }
 }
 
 // A list that is missing, unreadable or without the code field reaches the

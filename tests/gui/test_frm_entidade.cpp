@@ -13,6 +13,7 @@
 #include "ui/FrmPrincipal.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -41,6 +42,7 @@ protected:
     {
         ClearTerminationRequest();
         inst = s_inst;
+        inst->exec(QStringLiteral("DELETE FROM TABEMPRESA WHERE EMPRESA > 2"));
         inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = IIF(EMPRESA = 1, '020100', '010100')"));
         dm = inst->createDataModule();
     }
@@ -88,6 +90,20 @@ protected:
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, texto);
     }
+    // Pastes a value into a row's CODLO_TCE cell: the way text the keyboard
+    // cannot type gets there.
+    void cola(int row, const QString &texto)
+    {
+        const QModelIndex i = w->DBGrid1->Modelo()->index(row, 2);
+        w->DBGrid1->setCurrentIndex(i);
+        w->DBGrid1->edit(i);
+        auto *editor = qobject_cast<QLineEdit *>(w->DBGrid1->indexWidget(i));
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QGuiApplication::clipboard()->setText(texto);
+        editor->paste();
+        ASSERT_EQ(editor->text(), texto);
+    }
     QByteArray iniAtual()
     {
         QFile ini(inst->iniPath());
@@ -117,6 +133,12 @@ protected:
 };
 
 Installation *Entidades::s_inst = nullptr;
+
+const std::map<int, QString> kNoScript{{1, QStringLiteral("020100")}, {2, QStringLiteral("010100")}};
+const QString kPaginaDeCodigo =
+    QStringLiteral(": a página de código do banco de dados, Windows-1252, não tem esse caractere.");
+const QString kControle = QStringLiteral(
+    ": tabulações, quebras de linha e outros caracteres de controle não podem fazer parte do código.");
 
 } // namespace
 
@@ -167,26 +189,132 @@ TEST_F(Entidades, TwoEntitiesSavedTogetherWithOneMessage)
     EXPECT_EQ(noBanco().at(1), QStringLiteral("090900"));
 }
 
-TEST_F(Entidades, RefusedUpdateUndoesTheWholeSaveInDatabaseAndWindow)
+// An update refused because another user changed the entity meanwhile rolls
+// the whole save back, and nothing of it is lost: both changes stay pending
+// and shown on the same current row, the untouched entity shows what the
+// other user saved, and the next OK saves the changes over the database as
+// it is now.
+TEST_F(Entidades, RefusedUpdateKeepsEveryChangePending)
 {
+    inst->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODLO_TCE) VALUES (3, 'FUNDO', '030300')"));
     abre();
     digita(linha(1), QStringLiteral("030100"));
     digita(linha(2), QStringLiteral("040100"));
-    // Someone else changes the second entity meanwhile.
-    inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = '050100' WHERE EMPRESA = 2"));
+    inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = IIF(EMPRESA = 2, '050100', '060300') "
+                              "WHERE EMPRESA IN (2, 3)"));
     w->BtnOK->click();
 
     ASSERT_EQ(boxes.seen.size(), 1u);
     EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro"));
     EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ocorreram Problemas...\r") + kRegistroAlterado);
     EXPECT_EQ(w->Entidade().Erros, 1);
-    // The first entity's accepted update went with the rollback; the window
-    // shows what the database holds and nothing pending.
-    const std::map<int, QString> esperado{{1, QStringLiteral("020100")}, {2, QStringLiteral("050100")}};
-    EXPECT_EQ(noBanco(), esperado);
-    EXPECT_EQ(naGrade(), esperado);
-    EXPECT_FALSE(w->Entidade().HaAlteracoes());
+    EXPECT_EQ(noBanco(), (std::map<int, QString>{{1, QStringLiteral("020100")}, {2, QStringLiteral("050100")},
+                                                 {3, QStringLiteral("060300")}}));
+    const std::map<int, QString> pendentes{{1, QStringLiteral("030100")}, {2, QStringLiteral("040100")},
+                                           {3, QStringLiteral("060300")}};
+    EXPECT_EQ(naGrade(), pendentes);
+    EXPECT_TRUE(w->Entidade().HaAlteracoes());
     EXPECT_FALSE(DM->Conexao.InTransaction());
+    EXPECT_EQ(w->Entidade().cdsEntidade.FieldByName(QStringLiteral("EMPRESA")).AsInteger(), 2);
+    EXPECT_EQ(w->DBGrid1->currentIndex().row(), linha(2));
+
+    w->BtnOK->click();
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco(), pendentes);
+    EXPECT_EQ(naGrade(), pendentes);
+    EXPECT_FALSE(w->Entidade().HaAlteracoes());
+}
+
+// A value the database cannot hold, pasted and saved with its editor still
+// open, is refused with one message naming the character: nothing of the
+// save is written, the cell shows what it held, the other entity's change
+// stays pending and goes with the next save.
+TEST_F(Entidades, ValueTheDatabaseCannotHoldIsRefused)
+{
+    const QString unidade = QStringLiteral("A Unidade Orçamentária Padrão não pode conter ");
+    const struct {
+        const char *nome;
+        QString valor;
+        QString mensagem;
+    } casos[] = {
+        {"greek", QStringLiteral("Ω"), unidade + QStringLiteral("o caractere \"Ω\" (U+03A9)") + kPaginaDeCodigo},
+        {"emoji", QStringLiteral("A\U0001F600B"),
+         unidade + QStringLiteral("o caractere \"\U0001F600\" (U+1F600)") + kPaginaDeCodigo},
+        {"tab", QStringLiteral("A\tB"), unidade + QStringLiteral("uma tabulação (U+0009)") + kControle},
+        {"CR LF", QStringLiteral("A\r\nB"), unidade + QStringLiteral("uma quebra de linha (U+000D)") + kControle},
+        {"LF", QStringLiteral("A\nB"), unidade + QStringLiteral("uma quebra de linha (U+000A)") + kControle},
+        {"below blank", QStringLiteral("A\x01"), unidade + QStringLiteral("um caractere de controle (U+0001)") + kControle},
+        {"DEL", QStringLiteral("A\x7f"), unidade + QStringLiteral("um caractere de controle (U+007F)") + kControle},
+        // A byte Windows-1252 leaves undefined, kept by its decoder.
+        {"C1 control", QStringLiteral("A\u0081"), unidade + QStringLiteral("um caractere de controle (U+0081)") + kControle},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        boxes.seen.clear();
+        inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = IIF(EMPRESA = 1, '020100', '010100')"));
+        abre();
+        digita(linha(2), QStringLiteral("040100"));
+        cola(linha(1), c.valor);
+        w->BtnOK->click();
+
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(boxes.seen[0].text, c.mensagem);
+        EXPECT_EQ(noBanco(), kNoScript);
+        EXPECT_EQ(naGrade(), (std::map<int, QString>{{1, QStringLiteral("020100")}, {2, QStringLiteral("040100")}}));
+        EXPECT_FALSE(DM->Conexao.InTransaction());
+
+        w->BtnOK->click();
+        ASSERT_EQ(boxes.seen.size(), 2u);
+        EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+        EXPECT_EQ(noBanco(), (std::map<int, QString>{{1, QStringLiteral("020100")}, {2, QStringLiteral("040100")}}));
+        w.reset();
+    }
+
+    // What the code page holds beyond ASCII is taken and read back as typed.
+    boxes.seen.clear();
+    abre();
+    cola(linha(1), QStringLiteral("€Çã‰"));
+    w->BtnOK->click();
+    ASSERT_EQ(boxes.seen.size(), 1u);
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco().at(1), QStringLiteral("€Çã‰"));
+}
+
+// A value that reached the rows without the cell's check is refused by the
+// save itself, before any transaction: nothing written, nothing left open.
+TEST_F(Entidades, SaveRefusesAPendingValueTheColumnCannotHold)
+{
+    const QString empresa1 = QStringLiteral("A Unidade Orçamentária Padrão da empresa 1 ");
+    const QString nada = QStringLiteral("\rNada foi gravado.");
+    const struct {
+        const char *nome;
+        QString valor;
+        QString mensagem;
+    } casos[] = {
+        {"greek", QStringLiteral("Ω"), empresa1 + QStringLiteral("não pode conter o caractere \"Ω\" (U+03A9)") + kPaginaDeCodigo + nada},
+        {"tab", QStringLiteral("A\tB"), empresa1 + QStringLiteral("não pode conter uma tabulação (U+0009)") + kControle + nada},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        boxes.seen.clear();
+        abre();
+        digita(linha(2), QStringLiteral("040100"));
+        ASSERT_TRUE(w->DBGrid1->FinalizaEdicao());
+        db::DataSet &ds = w->Entidade().cdsEntidade;
+        ASSERT_TRUE(ds.Locate(QStringLiteral("EMPRESA"), {1}));
+        ds.Edit();
+        ds.FieldByName(QStringLiteral("CODLO_TCE")).SetAsString(c.valor);  // left in edit
+        w->BtnOK->click();
+
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Atenção"));
+        EXPECT_EQ(boxes.seen[0].text, c.mensagem);
+        EXPECT_EQ(noBanco(), kNoScript);
+        EXPECT_FALSE(DM->Conexao.InTransaction());
+        w.reset();
+    }
 }
 
 TEST_F(Entidades, NoMoreThanSixCharactersAndNoRowAdded)

@@ -166,6 +166,8 @@ bool TDataSetModel::setData(const QModelIndex &index, const QVariant &value, int
     });
     if (ok)
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+    else
+        ++m_recusas;
     return ok;
 }
 
@@ -285,14 +287,18 @@ void TDBGrid::Acompanha(const std::function<void()> &f)
     Atualiza();
 }
 
-void TDBGrid::FinalizaEdicao()
+bool TDBGrid::FinalizaEdicao()
 {
     if (state() != QAbstractItemView::EditingState)
-        return;
-    if (QWidget *editor = indexWidget(currentIndex())) {
-        commitData(editor);
-        closeEditor(editor, QAbstractItemDelegate::NoHint);
-    }
+        return true;
+    QWidget *editor = indexWidget(currentIndex());
+    if (!editor)
+        return true;
+    // The delegate drops setData's answer: the model counts the refusals.
+    const int recusas = m_modelo->Recusas();
+    commitData(editor);
+    closeEditor(editor, QAbstractItemDelegate::NoHint);
+    return m_modelo->Recusas() == recusas;
 }
 
 void TDBGrid::keyPressEvent(QKeyEvent *event)

@@ -38,13 +38,17 @@ public:
     int Tamanho(int column) const;
 
     // Writes an edited cell; the dataset is on the cell's row when it runs.
+    // What it raises is shown and the edit is not taken.
     std::function<void(const QString &campo, const QString &valor)> Edita;
+    // Edits refused so far.
+    int Recusas() const { return m_recusas; }
 
 private:
     db::DataSet &m_ds;
     std::vector<TColunaGrade> m_colunas;
     std::vector<int> m_ordem;    // storage row of each grid row
     std::vector<int> m_indices;  // field index of each column (-1: absent)
+    int m_recusas = 0;
 };
 
 class TDBGrid : public QTableView {
@@ -59,8 +63,9 @@ public:
     void Atualiza();
     // Runs `f`, then shows the rows as `f` left them (also when it raises).
     void Acompanha(const std::function<void()> &f);
-    // Writes an editor still open into the dataset.
-    void FinalizaEdicao();
+    // Writes an editor still open into the dataset and closes it; false when
+    // the edit was refused (its message already shown, the cell as before).
+    bool FinalizaEdicao();
     // Background of a cell by record number (first row 1) and highlight.
     QColor CorFundo(int recNo, bool destacada) const;
 

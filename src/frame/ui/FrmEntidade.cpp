@@ -93,6 +93,9 @@ void TFrmEntidade::FormShow()
 
 void TFrmEntidade::BtnOKClick()
 {
-    DBGrid1->FinalizaEdicao();
+    // A refused edit stops the save: going on would report a success for a
+    // value that was not taken.
+    if (!DBGrid1->FinalizaEdicao())
+        return;
     DBGrid1->Acompanha([this] { m_entidade.BtnOKClick(); });
 }
