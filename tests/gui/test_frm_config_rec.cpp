@@ -254,6 +254,11 @@ TEST_F(Receitas, SearchWindowsFromF3)
     EXPECT_TRUE(primeira->isVisible());
     EXPECT_FALSE(primeira->isModal());
     EXPECT_EQ(primeira->windowTitle(), QStringLiteral("Pesquisa da Receita do TCE"));
+    // Only the close button: nothing to minimise or maximise, a fixed size.
+    EXPECT_FALSE(primeira->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(primeira->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(primeira->minimumSize(), QSize(788, 371));
+    EXPECT_EQ(primeira->maximumSize(), QSize(788, 371));
     EXPECT_EQ(primeira->Edit1->text(), QStringLiteral("11130"));
     EXPECT_EQ(codigos(primeira), (QStringList{QStringLiteral("1113050100"), QStringLiteral("1113050101")}));
 

@@ -160,6 +160,11 @@ TEST_F(Entidades, ShowsEveryEntityWithItsColumns)
     EXPECT_EQ(w->DBGrid1->CorFundo(1, false), QColor(0xEF, 0xEF, 0xE6));
     EXPECT_EQ(w->DBGrid1->CorFundo(2, false), QColor(0xF7, 0xF7, 0xEF));
     EXPECT_EQ(w->DBGrid1->CorFundo(2, true), QColor(0xF7, 0xDE, 0x9C));
+    // Only the close button: nothing to minimise or maximise, a fixed size.
+    EXPECT_FALSE(w->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(w->minimumSize(), QSize(531, 340));
+    EXPECT_EQ(w->maximumSize(), QSize(531, 340));
     EXPECT_TRUE(boxes.seen.empty());
 }
 

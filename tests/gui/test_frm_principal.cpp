@@ -12,6 +12,8 @@
 #include "ui/GroupBar.h"
 #include "ui/MessageBoxes.h"
 #include "ui/ScrollingText.h"
+#include "ui/DBGrid.h"
+#include "ui/UImg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +26,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -390,6 +393,57 @@ TEST(MessageBoxes, CaptionTextIconAndPortugueseButtons)
     EXPECT_EQ(plain->windowTitle(), QStringLiteral("LUMEQ2017"));
     EXPECT_EQ(plain->icon(), QMessageBox::NoIcon);
     EXPECT_EQ(MessageBoxResult(*plain, {QString(), QString(), MsgIcon::None, mbOK, mbOK}), int(mbOK));
+}
+
+// A short text leaves the box wide enough for its caption: "Progresso
+// Cancelado" under "LUMEQ2017" read "LUM…" in the title bar.
+TEST(MessageBoxes, WideEnoughForTheirCaption)
+{
+    for (const char *caption : {"", "Atenção", "Um título bem mais longo que o texto da caixa"}) {
+        SCOPED_TRACE(caption);
+        std::unique_ptr<QMessageBox> box(BuildMessageBox(
+            {QString::fromUtf8(caption), QStringLiteral("Progresso Cancelado"), MsgIcon::None, mbOK, mbOK}));
+        box->show();
+        QCoreApplication::processEvents();
+        QFont negrito = box->font();
+        negrito.setBold(true);
+        EXPECT_GE(box->width(), QFontMetrics(negrito).horizontalAdvance(box->windowTitle()) + 100);
+        box->hide();
+    }
+}
+
+// Windows that offer only the close button: no minimise or maximise hint,
+// a fixed size, and a minimise (which some window managers still offer) is
+// undone, so a modal window never leaves the program blocked and hidden.
+TEST(SoBotaoFechar, NoMinimiseNoMaximiseFixedSize)
+{
+    QDialog d;
+    SoBotaoFechar(&d, QSize(300, 200));
+    EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(d.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(d.minimumSize(), QSize(300, 200));
+    EXPECT_EQ(d.maximumSize(), QSize(300, 200));
+    d.show();
+    d.setWindowState(Qt::WindowMinimized);
+    QTest::qWait(20);
+    EXPECT_FALSE(d.isMinimized());
+    EXPECT_TRUE(d.isVisible());
+}
+
+// The generator window carries the program's icon, not the toolkit's.
+TEST_F(Janela, GeneratorWindowShowsTheProgramsIcon)
+{
+    Installation inst;
+    auto dm = inst.createDataModule();
+    TFrmPrincipal::SetGeradorCreator(geradorPadrao);
+    w->show();
+    w->BtnGerar->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
+    const QImage esperado = IconePrograma().pixmap(16, 16).toImage();
+    EXPECT_EQ(w->MdiArea->subWindowList().first()->windowIcon().pixmap(16, 16).toImage(), esperado);
+    w->SbSair->click();
+    processaExclusoes();
 }
 
 TEST_F(Janela, GenerateButtonOpensTheGeneratorWindow)
