@@ -81,25 +81,28 @@ protected:
     // Types a value into a row's CODLO_TCE cell as a user does.
     void digita(int row, const QString &texto)
     {
-        const QModelIndex i = w->DBGrid1->Modelo()->index(row, 2);
-        w->DBGrid1->setCurrentIndex(i);
-        w->DBGrid1->edit(i);
-        auto *editor = qobject_cast<QLineEdit *>(w->DBGrid1->indexWidget(i));
+        QLineEdit *editor = abreEditor(row);
         ASSERT_NE(editor, nullptr);
-        editor->selectAll();
         QTest::keyClick(editor, Qt::Key_Backspace);
         QTest::keyClicks(editor, texto);
     }
-    // Pastes a value into a row's CODLO_TCE cell: the way text the keyboard
-    // cannot type gets there.
-    void cola(int row, const QString &texto)
+    // Opens the editor of a row's CODLO_TCE cell, its text selected.
+    QLineEdit *abreEditor(int row)
     {
         const QModelIndex i = w->DBGrid1->Modelo()->index(row, 2);
         w->DBGrid1->setCurrentIndex(i);
         w->DBGrid1->edit(i);
         auto *editor = qobject_cast<QLineEdit *>(w->DBGrid1->indexWidget(i));
+        if (editor)
+            editor->selectAll();
+        return editor;
+    }
+    // Pastes a value into a row's CODLO_TCE cell: the way text the keyboard
+    // cannot type gets there.
+    void cola(int row, const QString &texto)
+    {
+        QLineEdit *editor = abreEditor(row);
         ASSERT_NE(editor, nullptr);
-        editor->selectAll();
         QGuiApplication::clipboard()->setText(texto);
         editor->paste();
         ASSERT_EQ(editor->text(), texto);

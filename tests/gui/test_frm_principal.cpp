@@ -430,22 +430,6 @@ TEST(SoBotaoFechar, NoMinimiseNoMaximiseFixedSize)
     EXPECT_TRUE(d.isVisible());
 }
 
-// The generator window carries the program's icon, not the toolkit's.
-TEST_F(Janela, GeneratorWindowShowsTheProgramsIcon)
-{
-    Installation inst;
-    auto dm = inst.createDataModule();
-    TFrmPrincipal::SetGeradorCreator(geradorPadrao);
-    w->show();
-    w->BtnGerar->click();
-    QCoreApplication::processEvents();
-    ASSERT_EQ(w->MdiArea->subWindowList().size(), 1);
-    const QImage esperado = IconePrograma().pixmap(16, 16).toImage();
-    EXPECT_EQ(w->MdiArea->subWindowList().first()->windowIcon().pixmap(16, 16).toImage(), esperado);
-    w->SbSair->click();
-    processaExclusoes();
-}
-
 TEST_F(Janela, GenerateButtonOpensTheGeneratorWindow)
 {
     Installation inst;
@@ -458,6 +442,8 @@ TEST_F(Janela, GenerateButtonOpensTheGeneratorWindow)
     QMdiSubWindow *sub = w->MdiArea->subWindowList().first();
     EXPECT_NE(qobject_cast<TFrmGerar *>(sub->widget()), nullptr);
     EXPECT_TRUE(sub->isMaximized());
+    // Its title bar carries the program's icon, not the toolkit's.
+    EXPECT_EQ(sub->windowIcon().pixmap(16, 16).toImage(), IconePrograma().pixmap(16, 16).toImage());
     EXPECT_TRUE(boxes.seen.empty()) << boxes.seen.front().text.toStdString();
     w->SbSair->click();
     processaExclusoes();

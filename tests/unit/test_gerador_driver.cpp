@@ -85,6 +85,15 @@ protected:
                 SubstituiLayout(G, l.nome, [this, nome = l.nome](TGerador &ger) { chamadas << ger.TipoREM + QLatin1Char('/') + nome; });
         G.FormShow();
     }
+    // A March run of the test layout as EMPENHO, every other writer recorded.
+    void geraMarco(TGerador &G)
+    {
+        mostra(G);
+        SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
+        G.EdPasta = pasta;
+        G.CbMesIndex = 2;
+        G.BtnOkClick();
+    }
     int registrosNoLog()
     {
         db::DataSet ds;
@@ -343,11 +352,7 @@ TEST_F(Driver, ARunWithErrorsShowsTheLogAndSavesIt)
     s_inst->exec(InsereLinhasTeste(1, 6));
     s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || CODIGO WHERE CODIGO IN (2, 4)"));
     TGerador G;
-    mostra(G);
-    SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
-    G.EdPasta = pasta;
-    G.CbMesIndex = 2;
-    G.BtnOkClick();
+    geraMarco(G);
     EXPECT_EQ(textos(), QStringList{QStringLiteral("ERRO | Existem Arquivos Gerados com Erro!")});
     EXPECT_EQ(caixas[0].icon, MsgIcon::Error);
     EXPECT_EQ(G.ErrosGeral, 2);
@@ -369,11 +374,7 @@ TEST_F(Driver, ALogWhoseKeysHoldControlCharactersReadsBack)
     s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || ASCII_CHAR(CODIGO + 10) || 'X' WHERE CODIGO > 1"));
     s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET NOME = 'ERRO ' || ASCII_CHAR(0) WHERE CODIGO = 1"));
     TGerador G;
-    mostra(G);
-    SubstituiLayout(G, QStringLiteral("EMPENHO"), LayoutTeste{});
-    G.EdPasta = pasta;
-    G.CbMesIndex = 2;
-    G.BtnOkClick();
+    geraMarco(G);
     EXPECT_EQ(G.ErrosGeral, 4);
     db::DataSet ds;
     db::LoadFromFile(ds, TGerador::ArquivoLog());
