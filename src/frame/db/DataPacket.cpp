@@ -226,16 +226,12 @@ QString decodeBytes(const QByteArray &xml)
 void forbiddenCharactersAsBlanks(QString &text)
 {
     QChar *p = text.data();
-    qsizetype n = text.size();
+    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = p[i].unicode();
-        if (c < 0x20 && c != 0x09 && c != 0x0A && c != 0x0D)
-            p[i] = u' ';
-        else if (c == 0xFFFE || c == 0xFFFF)
-            p[i] = u' ';
-        else if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
-            ++i;
-        else if (QChar::isSurrogate(c))
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
+            ++i;  // a character beyond the basic plane
+        else if (!xmlChar(c))
             p[i] = u' ';
     }
     qsizetype from = 0;

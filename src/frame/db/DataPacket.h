@@ -4,8 +4,9 @@
 // (Windows-1252, no encoding declaration) and the UTF-8 one; writing produces
 // the plain variant. A character XML 1.0 does not allow (the control
 // characters but TAB, LF and CR) is written as a blank, and read as one from
-// packets written before, so a packet always reads back. A packet with a DOCTYPE (entity declarations) and a text
-// value longer than its field's declared WIDTH are refused. Failures raise
+// packets written before, so a packet always reads back. A packet with a
+// DOCTYPE (entity declarations) and a text value longer than its field's
+// declared WIDTH are refused. Failures raise
 // EDatabaseError with a Portuguese message; a failed load leaves the dataset
 // as it was.
 #include "db/DataSet.h"

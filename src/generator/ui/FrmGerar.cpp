@@ -117,15 +117,18 @@ public:
         // The list view wraps a column before an item that would reach its
         // bottom edge: half a row of room keeps the last row in its column.
         setFixedHeight(linhas * AlturaLinha() + AlturaLinha() / 2 + 2 * frameWidth());
-        setGridSize(QSize(qMax(1, viewport()->width() / kColunas), AlturaLinha()));
+        ajustaColunas();
     }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QListWidget::resizeEvent(event);
-        setGridSize(QSize(qMax(1, viewport()->width() / kColunas), AlturaLinha()));
+        ajustaColunas();
     }
+
+private:
+    void ajustaColunas() { setGridSize(QSize(qMax(1, viewport()->width() / kColunas), AlturaLinha())); }
 };
 
 // Width of the longest file name of the run list ("...EMPENHO.REM"), in
@@ -241,6 +244,7 @@ TFrmGerar::TFrmGerar(QWidget *parent) : QWidget(parent), m_gerador(this)
     FrmGerar = this;
     setObjectName(QStringLiteral("FrmGerar"));
     setWindowTitle(QStringLiteral("Gerador de Arquivos QUIVEL"));
+    // The MDI child's title bar takes it, in place of the toolkit's logo.
     setWindowIcon(IconePrograma());
     setAttribute(Qt::WA_DeleteOnClose);
     QPalette pal = palette();
@@ -503,10 +507,8 @@ void TFrmGerar::montaErros()
         " border: none; border-right: 1px solid rgb(0,80,78); padding: 1px 4px;"
         " background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 rgb(0,128,125), stop:1 black); }"));
     DBGrid1->setColumnWidth(0, 34);
-    {
-        // The file column shows the longest layout file name whole.
-        DBGrid1->setColumnWidth(1, larguraDoMaiorArquivo(QFontMetrics(TLogModel::FonteCelula()), false, 16));
-    }
+    // The file column shows the longest layout file name whole.
+    DBGrid1->setColumnWidth(1, larguraDoMaiorArquivo(QFontMetrics(TLogModel::FonteCelula()), false, 16));
     DBGrid1->setColumnWidth(2, 400);
     DBGrid1->setColumnWidth(3, 300);
     v->addWidget(DBGrid1, 3);
@@ -600,7 +602,6 @@ TFrmGerar *TFrmGerar::Abrir(QMdiArea *area)
     QMdiSubWindow *sub = area->addSubWindow(frm);
     sub->setAttribute(Qt::WA_DeleteOnClose);
     sub->setWindowTitle(frm->windowTitle());
-    sub->setWindowIcon(frm->windowIcon());
     sub->showMaximized();
     return frm;
 }
@@ -776,13 +777,11 @@ void TFrmGerar::LinhaAlterada(int row)
         item->setBackground(c, rosa ? QBrush(kRosa) : QBrush());
 }
 
-QProgressBar *TFrmGerar::barra(int row, bool criar)
+QProgressBar *TFrmGerar::barra(int row)
 {
-    if (row < 0 || row >= int(m_linhas.size()))
-        return nullptr;
     QTreeWidgetItem *item = m_linhas[size_t(row)];
     auto *pb = qobject_cast<QProgressBar *>(LstArqs->itemWidget(item, 2));
-    if (!pb && criar) {
+    if (!pb) {
         pb = new QProgressBar;
         pb->setObjectName(QStringLiteral("PB"));
         pb->setFixedHeight(16);
@@ -811,7 +810,7 @@ void TFrmGerar::BarraAlterada(int row)
         }
         return;
     }
-    QProgressBar *pb = barra(row, true);
+    QProgressBar *pb = barra(row);
     if (pb->maximum() != qMax(1, l.barraTotal))
         pb->setRange(0, qMax(1, l.barraTotal));
     if (pb->value() != l.barraPosicao)

@@ -132,7 +132,7 @@ private:
     void montaEscolha();
     void montaSql();
     QCheckBox *grupoBox(TGerador::Grupo g) const;
-    QProgressBar *barra(int row, bool criar);
+    QProgressBar *barra(int row);  // the row's bar, made when it has none
     void mostraCelula(const QModelIndex &index);
     template <typename F> bool protegido(F &&f);
 
