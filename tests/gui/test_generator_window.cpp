@@ -7,11 +7,13 @@
 #include "generator/LayoutTable.h"
 #include "generator/ui/FrmGerar.h"
 #include "ui/FrmPrincipal.h"
+#include "ui/UImg.h"
 #include "harness/GenerationHarness.h"
 #include "support/Installation.h"
 #include "support/LayoutTeste.h"
 #include "support/QStringPrint.h"
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -230,6 +232,8 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         return r.defaultButton;
     });
     auto dm = s_inst->createDataModule();
+    TDMImg imagens;  // made at start-up, before any generator window
+    DMImg = &imagens;
     {
         QMdiArea area;
         area.resize(1200, 800);
@@ -238,6 +242,23 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         QCoreApplication::processEvents();
         ASSERT_TRUE(f);
         EXPECT_EQ(FrmGerar, f.data());
+        // The three buttons carry their pictures from the image module's lists.
+        struct Figura {
+            QPushButton *botao;
+            const TImageList &lista;
+            Glyph figura;
+            int tamanho;
+        };
+        for (const Figura &b : {Figura{f->BtnAbre, imagens.Img16x16, Glyph::Pasta, 16},
+                                Figura{f->BtnOk, imagens.ImgGeral26x26, Glyph::Gerar, 24},
+                                Figura{f->BtnCancel, imagens.ImgCadastro26x26, Glyph::Cancelar, 24}}) {
+            SCOPED_TRACE(b.botao->objectName().toStdString());
+            ASSERT_FALSE(b.botao->icon().isNull());
+            EXPECT_EQ(b.botao->iconSize(), QSize(b.tamanho, b.tamanho));
+            EXPECT_EQ(b.botao->icon().actualSize(QSize(64, 64)), QSize(b.tamanho, b.tamanho));
+            EXPECT_EQ(b.botao->icon().pixmap(b.tamanho).toImage(),
+                      b.lista.Pixmap(TDMImg::Index(b.figura)).toImage());
+        }
         for (const char *nome : {"PageGeral", "TabGeracao", "TabErros", "TabEscolha", "TabSQL", "PnSelecao", "Cbent",
                                  "CbMes", "EdPasta", "BtnAbre", "CkOrcam", "CkContab", "CkExecucao", "CkJurid",
                                  "CkObras", "CheckVazio", "CkPastas", "LstArqs", "LabContaErros", "LabErroIgnorado",
@@ -318,6 +339,25 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         f->DBGrid1->clicked(m->index(0, 3));
         EXPECT_EQ(f->Memo3->toPlainText(), QStringLiteral("MÓDULO TESTE - CADASTRO ERRO 3"));
 
+        // A new run: the memo shows the new log's current cell, nothing when
+        // the run logged nothing.
+        caixas.clear();
+        LayoutTeste semErros;
+        semErros.sql += QStringLiteral("WHERE CODIGO IN (2, 4)");
+        SubstituiLayout(f->Gerador(), QStringLiteral("EMPENHO"), semErros);
+        f->BtnOk->click();
+        ASSERT_EQ(caixas.size(), 1u);
+        EXPECT_EQ(caixas[0].caption, QStringLiteral("OK"));
+        EXPECT_EQ(m->rowCount(), 0);
+        EXPECT_EQ(f->Memo3->toPlainText(), QString());
+        f->DBGrid1->clicked(m->index(0, 3));  // no cell there
+        EXPECT_EQ(f->Memo3->toPlainText(), QString());
+        SubstituiLayout(f->Gerador(), QStringLiteral("EMPENHO"), LayoutTeste{});
+        f->BtnOk->click();
+        ASSERT_EQ(m->rowCount(), 2);
+        EXPECT_EQ(f->DBGrid1->currentIndex(), m->index(0, 1));
+        EXPECT_EQ(f->Memo3->toPlainText(), QStringLiteral("EMPENHO.REM"));
+
         // Esc while idle closes the window, which frees itself.
         QTest::keyClick(f->BtnCancel, Qt::Key_Escape);
         QCoreApplication::processEvents();
@@ -325,6 +365,81 @@ TEST_F(Janela, TheWindowShowsTheRunAndItsLog)
         EXPECT_TRUE(f.isNull());
     }
     SetMessageHandler(anterior);
+    DMImg = nullptr;
+    DM = nullptr;
+}
+
+// Esc on an open drop-down list only closes that list: the window stays, with
+// its choices. With no list open, Esc presses cancel wherever the focus is,
+// which closes the idle window.
+TEST_F(Janela, EscapeOnAnOpenListClosesOnlyTheList)
+{
+    testsupport::MessageRecorder caixas;
+    auto dm = s_inst->createDataModule();
+    QMdiArea area;
+    area.resize(1200, 800);
+    area.show();
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    const auto abre = [&area] {
+        TFrmGerar *f = TFrmGerar::Abrir(&area);
+        f->Gerador().TabErrosVisivel = true;  // the log tab, as a run leaves it
+        f->AbasAlteradas();
+        return QPointer<TFrmGerar>(f);
+    };
+    const auto processa = [] {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+
+    QPointer<TFrmGerar> f = abre();
+    ASSERT_TRUE(f);
+    f->ComboXML->addItem(QStringLiteral("EMPENHO.REM"));
+    struct Lista {
+        QComboBox *combo;
+        QWidget *aba;
+    };
+    for (const Lista &l : {Lista{f->CbMes, f->TabGeracao}, Lista{f->Cbent, f->TabGeracao},
+                           Lista{f->ComboFiltroErro, f->TabErros}, Lista{f->ComboXML, f->TabErros}}) {
+        SCOPED_TRACE(l.combo->objectName().toStdString());
+        f->PageGeral->setCurrentWidget(l.aba);
+        l.combo->setFocus();
+        const int indice = l.combo->currentIndex();
+        l.combo->showPopup();
+        QCoreApplication::processEvents();
+        QWidget *lista = QApplication::activePopupWidget();
+        ASSERT_NE(lista, nullptr);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        ASSERT_TRUE(lista->isAncestorOf(QApplication::focusWidget()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        processa();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_FALSE(l.combo->view()->isVisible());
+        EXPECT_EQ(l.combo->currentIndex(), indice);
+    }
+    EXPECT_TRUE(caixas.seen.empty());
+    f->close();
+    processa();
+
+    struct Foco {
+        const char *controle;
+        const char *aba;
+    };
+    for (const Foco &foco : {Foco{"CbMes", "TabGeracao"}, Foco{"EdPasta", "TabGeracao"}, Foco{"LstArqs", "TabGeracao"},
+                             Foco{"DBGrid1", "TabErros"}, Foco{"Memo3", "TabErros"}, Foco{"CheckREM", "TabEscolha"}}) {
+        SCOPED_TRACE(foco.controle);
+        f = abre();
+        ASSERT_TRUE(f);
+        QWidget *w = f->findChild<QWidget *>(QString::fromLatin1(foco.controle));
+        f->PageGeral->setCurrentWidget(f->findChild<QWidget *>(QString::fromLatin1(foco.aba)));
+        w->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), w);
+        QTest::keyClick(w, Qt::Key_Escape);
+        processa();
+        EXPECT_TRUE(f.isNull());
+    }
     DM = nullptr;
 }
 
@@ -433,6 +548,92 @@ TEST_F(Janela, AfterARunEveryRowAndTitleReadsWhole)
                 EXPECT_LT(QColor(img.pixel(x, img.height() / 2)).lightness(), 128) << "title " << secao;
             }
         }
+    }
+    DM = nullptr;
+}
+
+// The screen the program is made for: the main window's client area at
+// design (982 x 663), maximised on a 1024x768 screen, and on 1366x768. Every
+// legend text, the error counter with a count of five digits and every name
+// of the choice list show whole; on the wide screen the legend keeps one line
+// and the choice list its four columns.
+TEST_F(Janela, AtTheDesignScreenEveryLegendTextAndNameShowsWhole)
+{
+    InstalaAparencia(*qApp);
+    testsupport::MessageRecorder caixas;
+    auto dm = s_inst->createDataModule();
+    struct Tela {
+        QSize cliente;
+        bool larga;
+    };
+    for (const Tela &t : {Tela{{982, 663}, false}, Tela{{1024, 740}, false}, Tela{{1366, 740}, true}}) {
+        SCOPED_TRACE(t.cliente.width());
+        TFrmPrincipal principal;
+        FrmPrincipal = &principal;
+        principal.resize(t.cliente);
+        principal.show();
+        QPointer<TFrmGerar> f = TFrmGerar::Abrir(principal.MdiArea);
+        ASSERT_TRUE(f);
+        f->Gerador().LabContaErros = QStringLiteral("99999 Erros Encontrados.");
+        f->RotulosAlterados();
+        QTest::qWait(20);
+        QCoreApplication::processEvents();
+
+        // What shows of the window: the main window's MDI area.
+        QWidget *area = principal.MdiArea->viewport();
+        const auto naTela = [area](QWidget *w) {
+            return area->rect().contains(QRect(w->mapTo(area, QPoint()), w->size()));
+        };
+
+        // The legend and the counter, whole and on the screen.
+        std::set<int> linhas;
+        std::vector<QLabel *> textos{f->LabContaErros};
+        for (const char *texto : {"Sendo Preenchido", "Gerado com Sucesso", "Criado com Erros", "Com Advertências",
+                                  "Sem Registros"}) {
+            QLabel *rotulo = nullptr;
+            for (QLabel *l : f->TabGeracao->findChildren<QLabel *>())
+                if (l->text() == QString::fromUtf8(texto))
+                    rotulo = l;
+            ASSERT_NE(rotulo, nullptr) << texto;
+            textos.push_back(rotulo);
+            linhas.insert(rotulo->mapTo(f->TabGeracao, QPoint()).y());
+        }
+        for (QLabel *l : textos) {
+            SCOPED_TRACE(l->text().toStdString());
+            EXPECT_TRUE(l->isVisible());
+            EXPECT_LE(l->fontMetrics().horizontalAdvance(l->text()), l->width());
+            EXPECT_TRUE(naTela(l));
+            if (l != f->LabContaErros)
+                EXPECT_FALSE(QRect(l->mapTo(area, QPoint()), l->size())
+                                 .intersects(QRect(f->LabContaErros->mapTo(area, QPoint()), f->LabContaErros->size())));
+        }
+        if (t.larga)
+            EXPECT_EQ(linhas.size(), 1u);
+        // The bottom bar stays on the screen.
+        EXPECT_TRUE(naTela(f->BtnOk));
+        EXPECT_TRUE(naTela(f->BtnCancel));
+
+        // The choice list: every name whole in its column, every column in the box.
+        f->PageGeral->setCurrentWidget(f->TabEscolha);
+        QTest::qWait(20);
+        ASSERT_EQ(f->CheckREM->count(), 45);
+        const int indicador = f->CheckREM->style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, f->CheckREM);
+        std::set<int> colunas;
+        for (int i = 0; i < f->CheckREM->count(); ++i) {
+            QListWidgetItem *item = f->CheckREM->item(i);
+            SCOPED_TRACE(item->text().toStdString());
+            const QRect r = f->CheckREM->visualItemRect(item);
+            colunas.insert(r.x());
+            EXPECT_TRUE(f->CheckREM->viewport()->rect().contains(r));
+            EXPECT_LE(f->CheckREM->fontMetrics().horizontalAdvance(item->text()) + indicador + 12, r.width());
+        }
+        EXPECT_LE(colunas.size(), 4u);
+        const int quarto = f->CheckREM->viewport()->width() / 4;
+        if (t.larga)
+            EXPECT_EQ(colunas, (std::set<int>{0, quarto, 2 * quarto, 3 * quarto}));
+        EXPECT_TRUE(naTela(f->CheckREM));
+        EXPECT_TRUE(naTela(f->BtnCancel));
+        FrmPrincipal = nullptr;
     }
     DM = nullptr;
 }

@@ -14,6 +14,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,13 +26,16 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <limits>
+#include <numeric>
 
 TFrmGerar *FrmGerar = nullptr;
 
@@ -50,6 +54,16 @@ QLabel *rotulo(const QString &texto, QWidget *parent)
 {
     auto *l = new QLabel(texto, parent);
     return l;
+}
+
+// A button's picture from one of the image module's lists, at its size.
+void poeFigura(QPushButton *botao, const TImageList TDMImg::*lista, Glyph figura)
+{
+    if (!DMImg)
+        return;  // the module is made at start-up; a window made before it goes without
+    const TImageList &l = DMImg->*lista;
+    botao->setIcon(l.Icon(TDMImg::Index(figura)));
+    botao->setIconSize(QSize(l.Width(), l.Width()));
 }
 
 // The log grid's columns: field and title.
@@ -88,9 +102,11 @@ public:
     }
 };
 
-// The choice list: a check-list box in four columns that share its width,
-// filled column by column; it is as tall as the items of a quarter of the
-// list need, so the four columns hold about as many items each.
+// The choice list: a check-list box in four columns, filled column by
+// column, as tall as the rows of a column need. The columns share its width
+// while a quarter of it holds the longest name; on a narrower screen each
+// column is as wide as its own longest name, and a column takes more rows
+// until the columns fit the width, so that every name shows whole.
 class ListaEmColunas : public QListWidget {
 public:
     static constexpr int kColunas = 4;
@@ -99,9 +115,8 @@ public:
         setFlow(QListView::TopToBottom);
         setWrapping(true);
         setResizeMode(QListView::Adjust);
-        setUniformItemSizes(true);
-        // Four columns always hold every item (the height is made for it); a
-        // scroll bar allowed for would take a row's height from the layout.
+        // The height is made for every item; a scroll bar allowed for would
+        // take a row's height from the layout.
         setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         Ajusta();
@@ -110,25 +125,129 @@ public:
     {
         return qMax(fontMetrics().height(), style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this)) + 6;
     }
-    // Rows per column and the column width, after the items or the width changed.
+    // Rows and column widths, after the items, the width or the font changed.
     void Ajusta()
     {
-        const int linhas = qMax(1, (count() + kColunas - 1) / kColunas);
+        const int n = count();
+        // A list not shown yet has no width of its own: it takes four columns
+        // of their names' width until it is shown.
+        const bool mostrada = isVisible();
+        const int largura = mostrada ? viewport()->width() : std::numeric_limits<int>::max() / 2;
+        std::vector<int> natural(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i)
+            natural[size_t(i)] = larguraNatural(i);
+        int linhas = qMax(1, (n + kColunas - 1) / kColunas);
+        std::vector<int> colunas;
+        for (;; ++linhas) {
+            colunas.assign(size_t((n + linhas - 1) / linhas), 0);
+            for (int i = 0; i < n; ++i)
+                colunas[size_t(i / linhas)] = qMax(colunas[size_t(i / linhas)], natural[size_t(i)]);
+            if (std::accumulate(colunas.begin(), colunas.end(), 0) <= largura || linhas >= n)
+                break;
+        }
+        if (mostrada && !colunas.empty()) {
+            const int maior = *std::max_element(colunas.begin(), colunas.end());
+            const int sobra = qMax(0, largura - std::accumulate(colunas.begin(), colunas.end(), 0));
+            for (int &c : colunas)
+                c = kColunas * maior <= largura ? largura / kColunas : c + sobra / int(colunas.size());
+        }
         // The list view wraps a column before an item that would reach its
         // bottom edge: half a row of room keeps the last row in its column.
         setFixedHeight(linhas * AlturaLinha() + AlturaLinha() / 2 + 2 * frameWidth());
-        ajustaColunas();
+        const QSignalBlocker semAviso(this);  // a size is no change of a tick
+        for (int i = 0; i < n; ++i)
+            item(i)->setSizeHint(QSize(colunas[size_t(i / linhas)], AlturaLinha()));
     }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
     {
         QListWidget::resizeEvent(event);
-        ajustaColunas();
+        Ajusta();
+    }
+    void showEvent(QShowEvent *event) override
+    {
+        QListWidget::showEvent(event);
+        Ajusta();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QListWidget::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+            Ajusta();
     }
 
 private:
-    void ajustaColunas() { setGridSize(QSize(qMax(1, viewport()->width() / kColunas), AlturaLinha())); }
+    // The width the style needs for an item's box and name.
+    int larguraNatural(int row) const
+    {
+        QStyleOptionViewItem opcao;
+        initViewItemOption(&opcao);
+        opcao.features |= QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasCheckIndicator;
+        opcao.text = item(row)->text();
+        opcao.checkState = Qt::Checked;
+        return style()->sizeFromContents(QStyle::CT_ItemViewItem, &opcao, QSize(), this).width();
+    }
+};
+
+// The legend under the file list: its entries left to right, going on to a
+// further line where the width runs out, so that no text is cut.
+class LayoutFluxo : public QLayout {
+public:
+    explicit LayoutFluxo(QWidget *parent) : QLayout(parent) { setContentsMargins(0, 0, 0, 0); }
+    ~LayoutFluxo() override
+    {
+        while (QLayoutItem *i = takeAt(0))
+            delete i;
+    }
+    void addItem(QLayoutItem *item) override { m_itens.append(item); }
+    int count() const override { return int(m_itens.size()); }
+    QLayoutItem *itemAt(int i) const override { return m_itens.value(i); }
+    QLayoutItem *takeAt(int i) override { return i >= 0 && i < m_itens.size() ? m_itens.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int largura) const override { return arranja(QRect(0, 0, largura, 0), false); }
+    void setGeometry(const QRect &r) override
+    {
+        QLayout::setGeometry(r);
+        arranja(r, true);
+    }
+    QSize sizeHint() const override  // all on one line
+    {
+        QSize s;
+        for (QLayoutItem *i : m_itens)
+            s = QSize(s.width() + (s.width() ? kEspaco : 0) + i->sizeHint().width(),
+                      qMax(s.height(), i->sizeHint().height()));
+        return s;
+    }
+    QSize minimumSize() const override  // one entry a line
+    {
+        QSize s;
+        for (QLayoutItem *i : m_itens)
+            s = s.expandedTo(i->minimumSize());
+        return s;
+    }
+
+private:
+    static constexpr int kEspaco = 16;
+    int arranja(const QRect &r, bool aplica) const
+    {
+        int x = r.x(), y = r.y(), alturaLinha = 0;
+        for (QLayoutItem *i : m_itens) {
+            const QSize s = i->sizeHint();
+            if (x > r.x() && x + s.width() > r.right() + 1) {
+                x = r.x();
+                y += alturaLinha + kEspaco / 4;
+                alturaLinha = 0;
+            }
+            if (aplica)
+                i->setGeometry(QRect(QPoint(x, y), s));
+            x += s.width() + kEspaco;
+            alturaLinha = qMax(alturaLinha, s.height());
+        }
+        return y + alturaLinha - r.y();
+    }
+    QList<QLayoutItem *> m_itens;
 };
 
 // Width of the longest file name of the run list ("...EMPENHO.REM"), in
@@ -288,14 +407,11 @@ TFrmGerar::TFrmGerar(QWidget *parent) : QWidget(parent), m_gerador(this)
     BtnOk->setFont(negrito);
     BtnCancel = new QPushButton(QStringLiteral("Cancela&r"), this);
     BtnCancel->setObjectName(QStringLiteral("BtnCancel"));
+    poeFigura(BtnOk, &TDMImg::ImgGeral26x26, Glyph::Gerar);
+    poeFigura(BtnCancel, &TDMImg::ImgCadastro26x26, Glyph::Cancelar);
     barraInferior->addWidget(BtnOk);
     barraInferior->addWidget(BtnCancel);
     principal->addLayout(barraInferior);
-
-    // Esc presses the cancel button.
-    auto *esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    esc->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(esc, &QShortcut::activated, BtnCancel, &QPushButton::click);
 
     connect(BtnOk, &QPushButton::clicked, this, [this] {
         if (m_emExecucao)
@@ -364,6 +480,7 @@ void TFrmGerar::montaGeracao()
     g->addWidget(EdPasta, 5, 0);
     BtnAbre = new QPushButton(QStringLiteral("..."), PnSelecao);
     BtnAbre->setObjectName(QStringLiteral("BtnAbre"));
+    poeFigura(BtnAbre, &TDMImg::Img16x16, Glyph::Pasta);
     g->addWidget(BtnAbre, 5, 1);
 
     auto *grupos = new QFrame(PnSelecao);
@@ -414,24 +531,33 @@ void TFrmGerar::montaGeracao()
     LstArqs->setItemDelegate(new PinturaLista(LstArqs));
     v->addWidget(LstArqs, 1);
 
+    // The legend: each picture stays beside its text; the error counter keeps
+    // the far right, as wide as its text.
     auto *legenda = new QHBoxLayout;
+    auto *entradas = new QWidget(TabGeracao);
+    entradas->setObjectName(QStringLiteral("PnLegenda"));
+    auto *fluxo = new LayoutFluxo(entradas);
     const QString textos[] = {QStringLiteral("Sendo Preenchido"), QStringLiteral("Gerado com Sucesso"),
                               QStringLiteral("Criado com Erros"), QStringLiteral("Com Advertências"),
                               QStringLiteral("Sem Registros")};
     const int imagens[] = {TGerador::ImgPreenchendo, TGerador::ImgSucesso, TGerador::ImgErros, TGerador::ImgParado,
                            TGerador::ImgSemRegistros};
     for (int i = 0; i < 5; ++i) {
-        auto *img = new QLabel(TabGeracao);
+        auto *entrada = new QWidget(entradas);
+        auto *h = new QHBoxLayout(entrada);
+        h->setContentsMargins(0, 0, 0, 0);
+        auto *img = new QLabel(entrada);
         img->setPixmap(Imagem(imagens[i]).pixmap(16, 16));
-        legenda->addWidget(img);
-        legenda->addWidget(rotulo(textos[i], TabGeracao));
-        legenda->addSpacing(12);
+        h->addWidget(img);
+        h->addWidget(rotulo(textos[i], entrada));
+        fluxo->addWidget(entrada);
     }
-    legenda->addStretch(1);
+    legenda->addWidget(entradas, 1);
     LabContaErros = new QLabel(QStringLiteral("..."), TabGeracao);
     LabContaErros->setObjectName(QStringLiteral("LabContaErros"));
     LabContaErros->setStyleSheet(QStringLiteral("QLabel { color: red; font-weight: bold; }"));
-    legenda->addWidget(LabContaErros);
+    LabContaErros->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    legenda->addWidget(LabContaErros, 0, Qt::AlignTop);
     v->addLayout(legenda);
 
     connect(Cbent, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -683,6 +809,17 @@ void TFrmGerar::showEvent(QShowEvent *event)
     protegido([this] { m_gerador.FormShow(); });
 }
 
+void TFrmGerar::keyPressEvent(QKeyEvent *event)
+{
+    // Esc presses the cancel button once no control kept it: an open
+    // drop-down list takes it and only closes.
+    if (event->key() == Qt::Key_Escape) {
+        BtnCancel->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void TFrmGerar::closeEvent(QCloseEvent *event)
 {
     // The run's state lives here: the window stays while a run is going on.
@@ -857,6 +994,9 @@ void TFrmGerar::LogRecarregado()
     m_logModel->Recarrega();
     if (m_logModel->rowCount() > 0 && m_gerador.AbaAtual == 1)
         DBGrid1->setCurrentIndex(m_logModel->index(0, 1));
+    // The reload drops the current cell without a signal: the memo must not
+    // keep a cell of the previous log.
+    mostraCelula(DBGrid1->currentIndex());
 }
 
 bool TFrmGerar::EscolhePasta(QString &pasta)
