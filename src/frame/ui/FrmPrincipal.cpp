@@ -19,6 +19,8 @@
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QDesktopServices>
+#include <QFile>
+#include <QFontDatabase>
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -191,8 +193,22 @@ public:
 
 } // namespace
 
+// The windows are laid out for Tahoma 8. Where the system has no Tahoma
+// (Linux), Wine's metric twin stands in; a wider stand-in cuts captions.
+void CarregaTahoma()
+{
+    if (QFontDatabase::families().contains(QStringLiteral("Tahoma"), Qt::CaseInsensitive))
+        return;
+    for (const char *nome : {"tahoma.ttf", "tahomabd.ttf"}) {
+        const QString arquivo = QStringLiteral("/usr/share/wine/fonts/") + QLatin1String(nome);
+        if (QFile::exists(arquivo))
+            QFontDatabase::addApplicationFont(arquivo);
+    }
+}
+
 void InstalaAparencia(QApplication &app)
 {
+    CarregaTahoma();
     // Every window, message box and MDI child shows the program's mark.
     QApplication::setWindowIcon(IconePrograma());
     app.setStyle(new EstiloAplicacao(app.style()->name()));

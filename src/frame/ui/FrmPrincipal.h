@@ -98,5 +98,7 @@ private:
 
 extern TFrmPrincipal *FrmPrincipal;
 
+// Loads a Tahoma where the system lacks one (called by InstalaAparencia).
+void CarregaTahoma();
 // Looks shared by every window: hint pause and the focused edit's colour.
 void InstalaAparencia(QApplication &app);
