@@ -132,7 +132,13 @@ void TEntidade::BtnOKClick()
         ShowMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"), MsgIcon::Information);
     } else {
         // The rollback undid the accepted rows too: every change is still to
-        // be saved, over what others saved meanwhile.
-        RecarregaMantendoAlteracoes(cdsEntidade, m_alteracoes, {kEMPRESA}, [this] { carrega(); });
+        // be saved, over what others saved meanwhile, unless the entity is
+        // gone.
+        const QStringList descartadas =
+            RecarregaMantendoAlteracoes(cdsEntidade, m_alteracoes, kEMPRESA, {kEMPRESA}, [this] { carrega(); });
+        AvisaAlteracoesDescartadas(QStringLiteral("As empresas abaixo não aparecem mais na lista e a Unidade "
+                                                  "Orçamentária Padrão informada para elas foi descartada, sem ser "
+                                                  "gravada:"),
+                                   descartadas);
     }
 }

@@ -234,6 +234,35 @@ TEST_F(Entidades, RefusedUpdateKeepsEveryChangePending)
     EXPECT_FALSE(w->Entidade().HaAlteracoes());
 }
 
+// An entity removed by another user between the loading and the save: its
+// update is refused, and after the rollback its change has no row to go
+// back to. The user is told which entity lost it; the other change stays
+// pending and goes with the next OK.
+TEST_F(Entidades, EntityGoneLosesItsChangeAndTheUserIsTold)
+{
+    inst->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODLO_TCE) VALUES (3, 'FUNDO', '030300')"));
+    abre();
+    digita(linha(1), QStringLiteral("030100"));
+    digita(linha(3), QStringLiteral("070300"));
+    inst->exec(QStringLiteral("DELETE FROM TABEMPRESA WHERE EMPRESA = 3"));
+    w->BtnOK->click();
+
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ocorreram Problemas...\r") + kRegistroAlterado);
+    EXPECT_EQ(boxes.seen[1].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(boxes.seen[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(boxes.seen[1].text,
+              QStringLiteral("As empresas abaixo não aparecem mais na lista e a Unidade Orçamentária Padrão "
+                             "informada para elas foi descartada, sem ser gravada:\r3"));
+    EXPECT_EQ(noBanco(), kNoScript);
+    EXPECT_EQ(naGrade(), (std::map<int, QString>{{1, QStringLiteral("030100")}, {2, QStringLiteral("010100")}}));
+
+    w->BtnOK->click();
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[2].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco(), (std::map<int, QString>{{1, QStringLiteral("030100")}, {2, QStringLiteral("010100")}}));
+}
+
 // A value the database cannot hold, pasted and saved with its editor still
 // open, is refused with one message naming the character: nothing of the
 // save is written, the cell shows what it held, the other entity's change
