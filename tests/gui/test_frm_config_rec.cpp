@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -612,6 +613,29 @@ TEST_F(Receitas, BadListFileReachesTheHandler)
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_TRUE(w->Pesquisas().isEmpty());
     EXPECT_EQ(naGrade(), antes);
+}
+
+// Under the program's look (its application style sheet) the titles of the
+// mapping and search grids are painted bold and centred: the header paints
+// with its viewport's font, which the style sheet keeps from following the
+// header's own. The mapping window keeps its design size (a resizable one
+// gets the window manager's resize strip under its buttons).
+TEST_F(Receitas, BoldCentredTitlesAndAFixedSize)
+{
+    const QString folha = qApp->styleSheet();
+    const auto restaura = qScopeGuard([&] { qApp->setStyleSheet(folha); });
+    InstalaAparencia(*qApp);
+    abre();
+    tecla(w->DbgFichas, Qt::Key_F3);
+    ASSERT_NE(frm_pesq_rec, nullptr);
+    for (TDBGrid *grade : {w->DbgFichas, frm_pesq_rec->DBREC}) {
+        SCOPED_TRACE(grade->objectName().toStdString());
+        QHeaderView *titulos = grade->horizontalHeader();
+        EXPECT_TRUE(QFontInfo(titulos->viewport()->font()).bold());
+        EXPECT_EQ(titulos->defaultAlignment(), Qt::AlignCenter);
+    }
+    EXPECT_EQ(w->minimumSize(), QSize(898, 516));
+    EXPECT_EQ(w->maximumSize(), QSize(898, 516));
 }
 
 TEST_F(Receitas, MainWindowButtonOpensItModally)

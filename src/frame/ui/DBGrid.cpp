@@ -240,9 +240,12 @@ TDBGrid::TDBGrid(db::DataSet &ds, std::vector<TColunaGrade> colunas, QColor impa
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The titles are painted with the font of the header's viewport, which
+    // does not follow the header's under an application style sheet.
     QFont negrito = horizontalHeader()->font();
     negrito.setBold(true);
     horizontalHeader()->setFont(negrito);
+    horizontalHeader()->viewport()->setFont(negrito);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
 
