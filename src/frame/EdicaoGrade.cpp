@@ -13,6 +13,14 @@ bool mesmoValor(const db::Value &a, const db::Value &b)
     return a.toString() == b.toString() && (a.isNull() == b.isNull() || a.toString().isEmpty());
 }
 
+std::vector<int> colunas(db::DataSet &ds, const QStringList &campos)
+{
+    std::vector<int> c;
+    for (const QString &campo : campos)
+        c.push_back(ds.FieldByName(campo).Index());
+    return c;
+}
+
 // Loads the rows again keeping the order and the current row; `depois` runs
 // on the fresh rows before the current row is looked for.
 void recarrega(db::DataSet &ds, const QStringList &chave, const std::function<void()> &carrega,
@@ -117,9 +125,7 @@ QStringList RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alte
     std::vector<Pendente> pendentes;
     if (ds.Active()) {
         const int colunaDono = ds.FieldByName(dono).Index();
-        std::vector<int> colunasChave;
-        for (const QString &c : chave)
-            colunasChave.push_back(ds.FieldByName(c).Index());
+        const std::vector<int> colunasChave = colunas(ds, chave);
         for (int linha : alteracoes.LinhasAlteradas(ds)) {
             Pendente p;
             p.dono = ds.StorageValue(linha, colunaDono).toString();
@@ -137,9 +143,7 @@ QStringList RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alte
     QStringList descartadas;
     recarrega(ds, chave, carrega, [&] {
         const int colunaDono = ds.FieldByName(dono).Index();
-        std::vector<int> colunasChave;
-        for (const QString &c : chave)
-            colunasChave.push_back(ds.FieldByName(c).Index());
+        const std::vector<int> colunasChave = colunas(ds, chave);
         const int n = ds.StorageRowCount();
         const auto mostra = [&](int linha, const Pendente &p) {
             return ds.StorageValue(linha, colunaDono).toString() == p.dono;
