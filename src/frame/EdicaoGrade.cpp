@@ -1,4 +1,5 @@
 #include "EdicaoGrade.h"
+#include "MessageSeam.h"
 #include "TratarErro.h"
 #include "db/Exceptions.h"
 
@@ -10,6 +11,14 @@ bool mesmoValor(const db::Value &a, const db::Value &b)
 {
     // An empty text is stored as NULL; both mean "no value" here.
     return a.toString() == b.toString() && (a.isNull() == b.isNull() || a.toString().isEmpty());
+}
+
+std::vector<int> colunas(db::DataSet &ds, const QStringList &campos)
+{
+    std::vector<int> c;
+    for (const QString &campo : campos)
+        c.push_back(ds.FieldByName(campo).Index());
+    return c;
 }
 
 // Loads the rows again keeping the order and the current row; `depois` runs
@@ -104,21 +113,22 @@ void RecarregaMantendoPosicao(db::DataSet &ds, const QStringList &chave, const s
     recarrega(ds, chave, carrega, nullptr);
 }
 
-void RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alteracoes, const QStringList &chave,
-                                 const std::function<void()> &carrega)
+QStringList RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alteracoes, const QString &dono,
+                                        const QStringList &chave, const std::function<void()> &carrega)
 {
     // Read before the reload: `carrega` takes new saved values.
     struct Pendente {
+        QString dono;
         std::vector<db::Value> chave;
         std::vector<std::pair<QString, db::Value>> valores;  // only the columns that changed
     };
     std::vector<Pendente> pendentes;
     if (ds.Active()) {
-        std::vector<int> colunasChave;
-        for (const QString &c : chave)
-            colunasChave.push_back(ds.FieldByName(c).Index());
+        const int colunaDono = ds.FieldByName(dono).Index();
+        const std::vector<int> colunasChave = colunas(ds, chave);
         for (int linha : alteracoes.LinhasAlteradas(ds)) {
             Pendente p;
+            p.dono = ds.StorageValue(linha, colunaDono).toString();
             for (int c : colunasChave)
                 p.chave.push_back(ds.StorageValue(linha, c));
             for (int i = 0; i < alteracoes.Colunas(); ++i) {
@@ -130,17 +140,65 @@ void RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alteracoes,
             pendentes.push_back(std::move(p));
         }
     }
-    const QString campos = chave.join(QLatin1Char(';'));
+    QStringList descartadas;
     recarrega(ds, chave, carrega, [&] {
-        for (const Pendente &p : pendentes) {
-            if (!ds.Locate(campos, p.chave))
+        const int colunaDono = ds.FieldByName(dono).Index();
+        const std::vector<int> colunasChave = colunas(ds, chave);
+        const int n = ds.StorageRowCount();
+        const auto mostra = [&](int linha, const Pendente &p) {
+            return ds.StorageValue(linha, colunaDono).toString() == p.dono;
+        };
+        const auto mesmaLinha = [&](int linha, const Pendente &p) {
+            for (size_t i = 0; i < colunasChave.size(); ++i)
+                if (!mesmoValor(ds.StorageValue(linha, colunasChave[i]), p.chave[i]))
+                    return false;
+            return true;
+        };
+        // Each change to one row: its own first, then any other row that
+        // shows its owner and took no change yet.
+        std::vector<int> destino(pendentes.size(), -1);
+        std::vector<bool> tomada(size_t(n), false);
+        for (bool propria : {true, false}) {
+            for (size_t p = 0; p < pendentes.size(); ++p) {
+                for (int linha = 0; destino[p] < 0 && linha < n; ++linha) {
+                    if (!tomada[size_t(linha)] && mostra(linha, pendentes[p])
+                        && (!propria || mesmaLinha(linha, pendentes[p]))) {
+                        destino[p] = linha;
+                        tomada[size_t(linha)] = true;
+                    }
+                }
+            }
+        }
+        for (size_t p = 0; p < pendentes.size(); ++p) {
+            if (destino[p] < 0) {
+                // Rows of its owner that all took a change keep the owner's
+                // change; only an owner no row shows has lost it.
+                bool mostrado = false;
+                for (int linha = 0; !mostrado && linha < n; ++linha)
+                    mostrado = mostra(linha, pendentes[p]);
+                if (!mostrado && !descartadas.contains(pendentes[p].dono))
+                    descartadas << pendentes[p].dono;
+                continue;
+            }
+            // A posted row may move in the order: found afresh each time.
+            for (ds.First(); !ds.Eof() && ds.CurrentStorageRow() != destino[p]; ds.Next()) {
+            }
+            if (ds.Eof())
                 continue;
             ds.Edit();
-            for (const auto &[campo, valor] : p.valores)
+            for (const auto &[campo, valor] : pendentes[p].valores)
                 ds.FieldByName(campo).SetValue(valor);
             ds.Post();
         }
     });
+    return descartadas;
+}
+
+void AvisaAlteracoesDescartadas(const QString &texto, const QStringList &donos)
+{
+    if (!donos.isEmpty())
+        ShowMessage(QStringLiteral("Atenção"), texto + QLatin1Char('\r') + donos.join(QLatin1Char('\r')),
+                    MsgIcon::Warning);
 }
 
 QString QuotedStr(const QString &texto)

@@ -49,12 +49,19 @@ void RecarregaMantendoPosicao(db::DataSet &ds, const QStringList &chave, const s
 
 // The same after a save that was rolled back: nothing was saved, so every
 // change of `alteracoes` stays pending. The rows show what the database
-// holds now, then each changed row (found by its `chave` values) gets its
-// pending values back; a row the reload no longer brings loses its change.
-// `carrega` must take the loaded values as the saved ones (Guarda), so a
-// row counts as changed when it differs from the database as it is now.
-void RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alteracoes, const QStringList &chave,
-                                 const std::function<void()> &carrega);
+// holds now, then each change goes back to a row showing the `dono` value
+// its update is written by: its own row (found by its `chave` values) when
+// that still shows it, else another row showing it. A change whose `dono`
+// no row shows any more is dropped; the `dono` values of the dropped ones
+// are returned. `carrega` must take the loaded values as the saved ones
+// (Guarda), so a row counts as changed when it differs from the database
+// as it is now.
+QStringList RecarregaMantendoAlteracoes(db::DataSet &ds, const TAlteracoes &alteracoes, const QString &dono,
+                                        const QStringList &chave, const std::function<void()> &carrega);
+
+// Tells the user, in one warning box, whose pending change was dropped:
+// `texto`, then the `donos`, one a line. Nothing when there are none.
+void AvisaAlteracoesDescartadas(const QString &texto, const QStringList &donos);
 
 // "x" as a quoted literal of a filter expression ('' doubles a quote).
 QString QuotedStr(const QString &texto);

@@ -247,11 +247,17 @@ void TConfigREC::BtnConfirmaClick()
         return;
     // Rows of one code share its court code: show what the database holds
     // now. A rollback undid the accepted rows too, so after a refusal every
-    // change stays pending over it.
-    if (Erros == 0)
+    // change stays pending over it, on a row of the code it is written to:
+    // another user may have moved its record to another code meanwhile.
+    if (Erros == 0) {
         RecarregaMantendoPosicao(CdsConfigRec, {kFICHA}, [this] { carregaLinhas(); });
-    else
-        RecarregaMantendoAlteracoes(CdsConfigRec, m_alteracoes, {kFICHA}, [this] { carregaLinhas(); });
+        return;
+    }
+    const QStringList descartadas =
+        RecarregaMantendoAlteracoes(CdsConfigRec, m_alteracoes, kCODRE, {kFICHA}, [this] { carregaLinhas(); });
+    AvisaAlteracoesDescartadas(QStringLiteral("As receitas abaixo não aparecem mais na lista e o código do TCE "
+                                              "informado para elas foi descartado, sem ser gravado:"),
+                               descartadas);
 }
 
 // ================================================================ search

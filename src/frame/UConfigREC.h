@@ -46,8 +46,10 @@ public:
     void btnAutomaticoClick();
     // Writes the changed codes in one transaction, then shows the rows as
     // the database holds them. After a refusal nothing is saved and every
-    // change (typed, searched or automatic) stays pending, shown over what
-    // the database holds now, ready for the next "Confirmar".
+    // change (typed, searched or automatic) stays pending on a row of the
+    // revenue code it was made for, shown over what the database holds now,
+    // ready for the next "Confirmar"; a code that no row shows any more
+    // loses its change, and the user is told which.
     void BtnConfirmaClick();
     bool HaAlteracoes() const;
 

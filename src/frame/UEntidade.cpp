@@ -19,10 +19,23 @@ QString codigoDoCaractere(char32_t c)
 // Why CODLO_TCE cannot hold `valor`, with `sujeito` naming it; empty when it
 // can. The connection would write a character outside Windows-1252 as '?'
 // and the save would still report a success, so such text never gets in.
+// Characters are counted and named as the user sees them: an emoji is one
+// character, two UTF-16 units.
 QString recusaCODLO_TCE(const QString &valor, int tamanho, const QString &sujeito)
 {
+    const QString paginaDeCodigo = QStringLiteral("%1 não pode conter o caractere \"%2\" (%3): a página de código do "
+                                                  "banco de dados, Windows-1252, não tem esse caractere.");
     for (qsizetype i = 0; i < valor.size(); ++i) {
         const QChar c = valor.at(i);
+        if (c.isSurrogate()) {
+            if (c.isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate())
+                return paginaDeCodigo.arg(sujeito, valor.mid(i, 2),
+                                          codigoDoCaractere(QChar::surrogateToUcs4(c, valor.at(i + 1))));
+            // Half of one is no character the user typed: never named.
+            return QStringLiteral("%1 contém um caractere incompleto, que não pode ser gravado: apague-o e digite o "
+                                  "valor novamente.")
+                .arg(sujeito);
+        }
         if (c.category() == QChar::Other_Control) {
             const QString nome = c == QLatin1Char('\t') ? QStringLiteral("uma tabulação")
                 : (c == QLatin1Char('\r') || c == QLatin1Char('\n')) ? QStringLiteral("uma quebra de linha")
@@ -31,16 +44,10 @@ QString recusaCODLO_TCE(const QString &valor, int tamanho, const QString &sujeit
                                   "de controle não podem fazer parte do código.")
                 .arg(sujeito, nome, codigoDoCaractere(c.unicode()));
         }
-        if (!win1252::canEncode(c)) {
-            // An emoji is two UTF-16 units: named whole.
-            const bool par = c.isHighSurrogate() && i + 1 < valor.size() && valor.at(i + 1).isLowSurrogate();
-            const char32_t ponto = par ? QChar::surrogateToUcs4(c, valor.at(i + 1)) : c.unicode();
-            return QStringLiteral("%1 não pode conter o caractere \"%2\" (%3): a página de código do banco de "
-                                  "dados, Windows-1252, não tem esse caractere.")
-                .arg(sujeito, valor.mid(i, par ? 2 : 1), codigoDoCaractere(ponto));
-        }
+        if (!win1252::canEncode(c))
+            return paginaDeCodigo.arg(sujeito, QString(c), codigoDoCaractere(c.unicode()));
     }
-    if (tamanho > 0 && valor.size() > tamanho)
+    if (tamanho > 0 && valor.toUcs4().size() > tamanho)
         return QStringLiteral("%1 tem no máximo %2 caracteres.").arg(sujeito).arg(tamanho);
     return QString();
 }
@@ -132,7 +139,13 @@ void TEntidade::BtnOKClick()
         ShowMessage(QStringLiteral("Atenção"), QStringLiteral("Alteração Salva Com Sucesso!"), MsgIcon::Information);
     } else {
         // The rollback undid the accepted rows too: every change is still to
-        // be saved, over what others saved meanwhile.
-        RecarregaMantendoAlteracoes(cdsEntidade, m_alteracoes, {kEMPRESA}, [this] { carrega(); });
+        // be saved, over what others saved meanwhile, unless the entity is
+        // gone.
+        const QStringList descartadas =
+            RecarregaMantendoAlteracoes(cdsEntidade, m_alteracoes, kEMPRESA, {kEMPRESA}, [this] { carrega(); });
+        AvisaAlteracoesDescartadas(QStringLiteral("As empresas abaixo não aparecem mais na lista e a Unidade "
+                                                  "Orçamentária Padrão informada para elas foi descartada, sem ser "
+                                                  "gravada:"),
+                                   descartadas);
     }
 }

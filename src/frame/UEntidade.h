@@ -30,7 +30,8 @@ public:
     // Writes the pending changes in one transaction. After a refusal nothing
     // is saved and every change stays pending: the rows show what the
     // database holds now with the pending values over it, ready for the next
-    // OK; after a save they show what the database holds. A pending
+    // OK (an entity gone meanwhile loses its change, and the user is told);
+    // after a save they show what the database holds. A pending
     // value the column cannot hold raises EDatabaseError first: nothing is
     // written and no transaction is started.
     void BtnOKClick();

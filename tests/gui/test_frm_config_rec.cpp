@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,6 +40,10 @@ const std::vector<std::pair<QString, QString>> kLista = {
     {QStringLiteral("1990020000"), QStringLiteral("MULTA DE 2% AO MÊS")},
     {QStringLiteral("12345678901234567890"), QStringLiteral("CÓDIGO LONGO")},
 };
+
+const QString kDescartadas = QStringLiteral(
+    "As receitas abaixo não aparecem mais na lista e o código do TCE informado para elas foi descartado, sem ser "
+    "gravado:");
 
 const QString kAviso = QStringLiteral("Finalizado. \rPorem nem todas as Contas foram parametrizadas por conter "
                                       "vários registros a definir.\rLocalize-as e defina manualmente!");
@@ -381,6 +386,7 @@ TEST_F(Receitas, RefusedUpdateKeepsEveryChangePending)
         const char *remocao;  // SQL removing the cause before the next one ("": the reload did)
         bool linhaRecusadaFica;
     } casos[] = {
+        // The user is told that the code lost its change.
         {"code removed meanwhile", "DELETE FROM RECTAB WHERE CODRE = '1113.05.01'", "", false},
         {"value the database refuses",
          "ALTER TABLE RECTAB ADD CONSTRAINT CK_RECTAB_RETIDO CHECK (COD_TCE IS DISTINCT FROM '1113050101')",
@@ -421,11 +427,14 @@ TEST_F(Receitas, RefusedUpdateKeepsEveryChangePending)
         boxes.seen.clear();
         w->BtnConfirma->click();
 
-        ASSERT_EQ(boxes.seen.size(), 2u);
+        const size_t caixas = c.linhaRecusadaFica ? 2 : 3;
+        ASSERT_EQ(boxes.seen.size(), caixas);
         EXPECT_EQ(boxes.seen[0].caption, QStringLiteral("Erro"));  // Tratar_Erro's
         EXPECT_EQ(boxes.seen[1].caption, QStringLiteral("Erro"));
         EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Erro ao Gravar o Registro!"));
         EXPECT_EQ(boxes.seen[1].icon, MsgIcon::Error);
+        if (!c.linhaRecusadaFica)
+            EXPECT_EQ(boxes.seen[2].text, kDescartadas + QStringLiteral("\r1113.05.01"));
         EXPECT_EQ(w->Config().Erros, 1);
         EXPECT_EQ(noBanco(), antes);
         EXPECT_EQ(naGrade(), pendentes);
@@ -444,8 +453,8 @@ TEST_F(Receitas, RefusedUpdateKeepsEveryChangePending)
             removida = true;
         }
         w->BtnConfirma->click();
-        ASSERT_EQ(boxes.seen.size(), 3u);
-        EXPECT_EQ(boxes.seen[2].text, QStringLiteral("Salvo com sucesso!"));
+        ASSERT_EQ(boxes.seen.size(), caixas + 1);
+        EXPECT_EQ(boxes.seen.back().text, QStringLiteral("Salvo com sucesso!"));
         auto gravado = antes;
         gravado[QStringLiteral("1112.02.00")] = QStringLiteral("1112020000");
         gravado[QStringLiteral("1721.01.02")] = QString();
@@ -453,6 +462,101 @@ TEST_F(Receitas, RefusedUpdateKeepsEveryChangePending)
             gravado[QStringLiteral("1113.05.01")] = QStringLiteral("1113050101");
         EXPECT_EQ(noBanco(), gravado);
         EXPECT_EQ(naGrade(), pendentes);
+        EXPECT_FALSE(w->Config().HaAlteracoes());
+        w.reset();
+        processaExclusoes();
+    }
+}
+
+// A pending code belongs to the revenue code it was set for. Between a
+// refused save and the next one another user moves a record to another
+// code: its pending code goes back to a row still showing the code it was
+// set for, or, with none left, is dropped and the user told; it never lands
+// on the code the record shows now.
+TEST_F(Receitas, PendingCodeStaysWithItsRevenueCode)
+{
+    const std::vector<std::pair<QString, QString>> codigos{{QStringLiteral("1113050100"), QStringLiteral("ISS")},
+                                                           {QStringLiteral("1722010100"), QStringLiteral("ICMS")},
+                                                           {QStringLiteral("1999999999"), QStringLiteral("OUTRAS")}};
+    const QString nulo = QStringLiteral("<NULL>");
+    const auto banco = [&] {
+        db::DataSet ds;
+        inst->connection().Query(QStringLiteral("SELECT CODRE, COD_TCE FROM RECTAB"), {}, ds);
+        std::map<QString, QString> m;
+        for (ds.First(); !ds.Eof(); ds.Next()) {
+            const db::Field f = ds.FieldByName(QStringLiteral("COD_TCE"));
+            m[ds.FieldByName(QStringLiteral("CODRE")).AsString()] = f.IsNull() ? nulo : f.AsString();
+        }
+        return m;
+    };
+    const std::map<QString, QString> inicial{{QStringLiteral("1113.05.01"), nulo},
+                                             {QStringLiteral("1722.01.01"), nulo},
+                                             {QStringLiteral("1999.99.99"), QStringLiteral("1999999999")}};
+    const struct {
+        const char *nome;
+        std::vector<const char *> outroUsuario;  // besides the check refusing 1722010100
+        std::map<int, QString> aposRecusa;       // court code of each record in the grid
+        QString descartada;                      // the code the user is told of
+        std::map<QString, QString> gravado;
+    } casos[] = {
+        {"record moved off its only code",
+         {"UPDATE RECDIS SET CODRE = '1999.99.99' WHERE FICHA = 3"},
+         {{3, QStringLiteral("1999999999")}, {6, QStringLiteral("1722010100")}, {7, QStringLiteral("1999999999")}},
+         QStringLiteral("1113.05.01"),
+         {{QStringLiteral("1113.05.01"), nulo}, {QStringLiteral("1722.01.01"), QStringLiteral("1722010100")},
+          {QStringLiteral("1999.99.99"), QStringLiteral("1999999999")}}},
+        {"another record still shows the code",
+         {"UPDATE RECDIS SET CODRE = '1999.99.99' WHERE FICHA = 6",
+          "INSERT INTO RECDIS (FICHA, EMPRESA, CODRE, EXTRA) VALUES (9, 2, '1722.01.01', 'N')"},
+         {{3, QStringLiteral("1113050100")}, {6, QStringLiteral("1999999999")}, {7, QStringLiteral("1999999999")},
+          {9, QStringLiteral("1722010100")}},
+         QString(),
+         {{QStringLiteral("1113.05.01"), QStringLiteral("1113050100")},
+          {QStringLiteral("1722.01.01"), QStringLiteral("1722010100")},
+          {QStringLiteral("1999.99.99"), QStringLiteral("1999999999")}}},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        inst->exec(QStringLiteral("DELETE FROM RECDIS"));
+        inst->exec(QStringLiteral("DELETE FROM RECTAB"));
+        inst->runScript(QStringLiteral("config_rec_ficha_movida.sql"));
+        Installation::writeRevenueList(lista(), codigos);
+        boxes.seen.clear();
+        abre();
+        w->btnAutomatico->click();
+        ASSERT_EQ(naGrade(), (std::map<int, QString>{{3, QStringLiteral("1113050100")},
+                                                     {6, QStringLiteral("1722010100")},
+                                                     {7, QStringLiteral("1999999999")}}));
+
+        inst->exec(QStringLiteral(
+            "ALTER TABLE RECTAB ADD CONSTRAINT CK_RECTAB_ICMS CHECK (COD_TCE IS DISTINCT FROM '1722010100')"));
+        bool verificacao = true;
+        const auto desfaz = qScopeGuard([&] {
+            if (verificacao)
+                inst->exec(QStringLiteral("ALTER TABLE RECTAB DROP CONSTRAINT CK_RECTAB_ICMS"));
+        });
+        for (const char *sql : c.outroUsuario)
+            inst->exec(QString::fromLatin1(sql));
+        boxes.seen.clear();
+        w->BtnConfirma->click();
+
+        ASSERT_EQ(boxes.seen.size(), c.descartada.isEmpty() ? 2u : 3u);
+        EXPECT_EQ(boxes.seen[1].text, QStringLiteral("Erro ao Gravar o Registro!"));
+        if (!c.descartada.isEmpty()) {
+            EXPECT_EQ(boxes.seen[2].caption, QStringLiteral("Atenção"));
+            EXPECT_EQ(boxes.seen[2].icon, MsgIcon::Warning);
+            EXPECT_EQ(boxes.seen[2].text, kDescartadas + QLatin1Char('\r') + c.descartada);
+        }
+        EXPECT_EQ(banco(), inicial);
+        EXPECT_EQ(naGrade(), c.aposRecusa);
+
+        inst->exec(QStringLiteral("ALTER TABLE RECTAB DROP CONSTRAINT CK_RECTAB_ICMS"));
+        verificacao = false;
+        const size_t antes = boxes.seen.size();
+        w->BtnConfirma->click();
+        ASSERT_EQ(boxes.seen.size(), antes + 1);
+        EXPECT_EQ(boxes.seen.back().text, QStringLiteral("Salvo com sucesso!"));
+        EXPECT_EQ(banco(), c.gravado);
         EXPECT_FALSE(w->Config().HaAlteracoes());
         w.reset();
         processaExclusoes();
@@ -509,6 +613,29 @@ TEST_F(Receitas, BadListFileReachesTheHandler)
     ASSERT_EQ(boxes.seen.size(), 2u);
     EXPECT_TRUE(w->Pesquisas().isEmpty());
     EXPECT_EQ(naGrade(), antes);
+}
+
+// Under the program's look (its application style sheet) the titles of the
+// mapping and search grids are painted bold and centred: the header paints
+// with its viewport's font, which the style sheet keeps from following the
+// header's own. The mapping window keeps its design size (a resizable one
+// gets the window manager's resize strip under its buttons).
+TEST_F(Receitas, BoldCentredTitlesAndAFixedSize)
+{
+    const QString folha = qApp->styleSheet();
+    const auto restaura = qScopeGuard([&] { qApp->setStyleSheet(folha); });
+    InstalaAparencia(*qApp);
+    abre();
+    tecla(w->DbgFichas, Qt::Key_F3);
+    ASSERT_NE(frm_pesq_rec, nullptr);
+    for (TDBGrid *grade : {w->DbgFichas, frm_pesq_rec->DBREC}) {
+        SCOPED_TRACE(grade->objectName().toStdString());
+        QHeaderView *titulos = grade->horizontalHeader();
+        EXPECT_TRUE(QFontInfo(titulos->viewport()->font()).bold());
+        EXPECT_EQ(titulos->defaultAlignment(), Qt::AlignCenter);
+    }
+    EXPECT_EQ(w->minimumSize(), QSize(898, 516));
+    EXPECT_EQ(w->maximumSize(), QSize(898, 516));
 }
 
 TEST_F(Receitas, MainWindowButtonOpensItModally)

@@ -234,6 +234,35 @@ TEST_F(Entidades, RefusedUpdateKeepsEveryChangePending)
     EXPECT_FALSE(w->Entidade().HaAlteracoes());
 }
 
+// An entity removed by another user between the loading and the save: its
+// update is refused, and after the rollback its change has no row to go
+// back to. The user is told which entity lost it; the other change stays
+// pending and goes with the next OK.
+TEST_F(Entidades, EntityGoneLosesItsChangeAndTheUserIsTold)
+{
+    inst->exec(QStringLiteral("INSERT INTO TABEMPRESA (EMPRESA, NOME, CODLO_TCE) VALUES (3, 'FUNDO', '030300')"));
+    abre();
+    digita(linha(1), QStringLiteral("030100"));
+    digita(linha(3), QStringLiteral("070300"));
+    inst->exec(QStringLiteral("DELETE FROM TABEMPRESA WHERE EMPRESA = 3"));
+    w->BtnOK->click();
+
+    ASSERT_EQ(boxes.seen.size(), 2u);
+    EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Ocorreram Problemas...\r") + kRegistroAlterado);
+    EXPECT_EQ(boxes.seen[1].caption, QStringLiteral("Atenção"));
+    EXPECT_EQ(boxes.seen[1].icon, MsgIcon::Warning);
+    EXPECT_EQ(boxes.seen[1].text,
+              QStringLiteral("As empresas abaixo não aparecem mais na lista e a Unidade Orçamentária Padrão "
+                             "informada para elas foi descartada, sem ser gravada:\r3"));
+    EXPECT_EQ(noBanco(), kNoScript);
+    EXPECT_EQ(naGrade(), (std::map<int, QString>{{1, QStringLiteral("030100")}, {2, QStringLiteral("010100")}}));
+
+    w->BtnOK->click();
+    ASSERT_EQ(boxes.seen.size(), 3u);
+    EXPECT_EQ(boxes.seen[2].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+    EXPECT_EQ(noBanco(), (std::map<int, QString>{{1, QStringLiteral("030100")}, {2, QStringLiteral("010100")}}));
+}
+
 // A value the database cannot hold, pasted and saved with its editor still
 // open, is refused with one message naming the character: nothing of the
 // save is written, the cell shows what it held, the other entity's change
@@ -345,6 +374,64 @@ TEST_F(Entidades, NoMoreThanSixCharactersAndNoRowAdded)
     EXPECT_EQ(w->DBGrid1->Modelo()->rowCount(), 2);
     EXPECT_EQ(w->Entidade().cdsEntidade.RecordCount(), 2);
     EXPECT_TRUE(boxes.seen.empty());
+}
+
+// The six-character limit counts characters as the user sees them: an
+// emoji is one character (two UTF-16 units), never cut in half; what goes
+// over the limit is dropped whole. A refusal names only what the user typed:
+// an emoji whole, half of one never.
+TEST_F(Entidades, CharactersCountAsTheUserSeesThem)
+{
+    const QString emoji = QStringLiteral("\U0001F600");
+    const QString recusaEmoji = QStringLiteral("A Unidade Orçamentária Padrão não pode conter o caractere \"")
+        + emoji + QStringLiteral("\" (U+1F600)") + kPaginaDeCodigo;
+    const QString metade(QChar(0xD83D));
+    const struct {
+        const char *nome;
+        QStringList teclas;  // one key press each, as the keyboard sends it
+        QString colado;      // then pasted at the cursor
+        QString noEditor;
+        QString recusa;      // empty: saved
+    } casos[] = {
+        {"emoji as the sixth", {"1", "2", "3", "4", "5", emoji}, {}, QStringLiteral("12345") + emoji, recusaEmoji},
+        {"emoji as the seventh", {"1", "2", "3", "4", "5", "6", emoji}, {}, QStringLiteral("123456"), {}},
+        {"emoji in the middle", {"1", "2", emoji, "3", "4", "5", "6"}, {}, QStringLiteral("12") + emoji
+         + QStringLiteral("345"), recusaEmoji},
+        {"six emoji", {emoji, emoji, emoji, emoji, emoji, emoji, emoji}, {}, emoji.repeated(6), recusaEmoji},
+        {"pasted over the limit", {"1", "2", "3", "4"}, QStringLiteral("5") + emoji + QStringLiteral("7"),
+         QStringLiteral("12345") + emoji, recusaEmoji},
+        {"pasted, the emoji over the limit", {}, QStringLiteral("123456") + emoji, QStringLiteral("123456"), {}},
+        {"half an emoji pasted", {"1", "2"}, metade, QStringLiteral("12") + metade,
+         QStringLiteral("A Unidade Orçamentária Padrão contém um caractere incompleto, que não pode ser gravado: "
+                        "apague-o e digite o valor novamente.")},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        boxes.seen.clear();
+        abre();
+        QLineEdit *editor = abreEditor(linha(1));
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Backspace);
+        for (const QString &t : c.teclas) {
+            QKeyEvent tecla(QEvent::KeyPress, 0, Qt::NoModifier, t);
+            QApplication::sendEvent(editor, &tecla);
+        }
+        if (!c.colado.isEmpty())
+            editor->insert(c.colado);
+        EXPECT_EQ(editor->text(), c.noEditor);
+        w->BtnOK->click();
+
+        ASSERT_EQ(boxes.seen.size(), 1u);
+        if (c.recusa.isEmpty()) {
+            EXPECT_EQ(boxes.seen[0].text, QStringLiteral("Alteração Salva Com Sucesso!"));
+            EXPECT_EQ(noBanco().at(1), c.noEditor);
+        } else {
+            EXPECT_EQ(boxes.seen[0].text, c.recusa);
+            EXPECT_EQ(noBanco(), kNoScript);
+        }
+        inst->exec(QStringLiteral("UPDATE TABEMPRESA SET CODLO_TCE = IIF(EMPRESA = 1, '020100', '010100')"));
+        w.reset();
+    }
 }
 
 TEST_F(Entidades, EscapeDropsWhatWasNotSaved)

@@ -11,6 +11,7 @@
 #include <QStyledItemDelegate>
 #include <QDialog>
 #include <QTimer>
+#include <QValidator>
 
 void Protegido(const std::function<void()> &f)
 {
@@ -195,6 +196,31 @@ void TDataSetModel::Recarrega()
 
 namespace {
 
+// At most `maximo` characters as the user sees them: an emoji counts as one
+// and is never cut in half, as a limit on UTF-16 units would cut it. What
+// goes over is dropped from the end of what was just typed or pasted (it
+// ends at the cursor), as the line edit's own limit drops it.
+class LimiteDeCaracteres : public QValidator {
+public:
+    LimiteDeCaracteres(int maximo, QObject *parent) : QValidator(parent), m_maximo(maximo) {}
+
+    State validate(QString &texto, int &pos) const override
+    {
+        qsizetype caracteres = texto.toUcs4().size();
+        while (caracteres > m_maximo && pos > 0) {
+            const bool par = pos >= 2 && texto.at(pos - 1).isLowSurrogate() && texto.at(pos - 2).isHighSurrogate();
+            const int n = par ? 2 : 1;
+            texto.remove(pos - n, n);
+            pos -= n;
+            --caracteres;
+        }
+        return caracteres <= m_maximo ? Acceptable : Invalid;
+    }
+
+private:
+    int m_maximo;
+};
+
 class Pintura : public QStyledItemDelegate {
 public:
     explicit Pintura(TDBGrid *grade) : QStyledItemDelegate(grade), m_grade(grade) {}
@@ -216,7 +242,7 @@ public:
         if (auto *edit = qobject_cast<QLineEdit *>(w)) {
             const int tamanho = m_grade->Modelo()->Tamanho(index.column());
             if (tamanho > 0)
-                edit->setMaxLength(tamanho);
+                edit->setValidator(new LimiteDeCaracteres(tamanho, edit));
         }
         return w;
     }
@@ -240,9 +266,12 @@ TDBGrid::TDBGrid(db::DataSet &ds, std::vector<TColunaGrade> colunas, QColor impa
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     verticalHeader()->setFixedWidth(12);
     horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    // The titles are painted with the font of the header's viewport, which
+    // does not follow the header's under an application style sheet.
     QFont negrito = horizontalHeader()->font();
     negrito.setBold(true);
     horizontalHeader()->setFont(negrito);
+    horizontalHeader()->viewport()->setFont(negrito);
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(true);
 

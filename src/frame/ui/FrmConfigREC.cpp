@@ -45,7 +45,9 @@ TFrmConfigREC::TFrmConfigREC(QWidget *owner) : QDialog(owner)
     FrmConfigREC = this;
     setObjectName(QStringLiteral("FrmConfigREC"));
     setWindowTitle(QString());
-    resize(898, 516);
+    // Its design size and no other: a window manager draws its resize strip
+    // under a resizable window's button panel.
+    setFixedSize(898, 516);
     setFont(tahoma());
 
     auto *coluna = new QVBoxLayout(this);
