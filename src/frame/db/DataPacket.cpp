@@ -27,12 +27,18 @@ bool xmlChar(char32_t cp)
     return cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
 }
 
+// Characters a packet holds as blanks, as the court files hold them: those
+// XML forbids (a packet holding one cannot be read back by any XML reader,
+// ours included) and the C1 controls, where the bytes Windows-1252 leaves
+// undefined are read.
+bool writtenAsBlank(char32_t cp)
+{
+    return !xmlChar(cp) || (cp >= 0x80 && cp <= 0x9F);
+}
+
 void appendCodePoint(QByteArray &out, char32_t cp)
 {
-    // A packet that holds one of the others cannot be read back by any XML
-    // reader, ours included: it is written as the blank the court files
-    // write for it.
-    if (!xmlChar(cp))
+    if (writtenAsBlank(cp))
         cp = ' ';
     switch (cp) {
     case '&': out.append("&amp;"); return;
@@ -106,7 +112,7 @@ QString trimRight(const QString &s)
         const char16_t c = s.at(n - 1).unicode();
         if (QChar::isLowSurrogate(c) && n > 1 && QChar::isHighSurrogate(s.at(n - 2).unicode()))
             break;  // a character beyond the basic plane
-        if (c != u' ' && xmlChar(c))
+        if (c != u' ' && !writtenAsBlank(c))
             break;
         --n;
     }
@@ -221,9 +227,10 @@ QString decodeBytes(const QByteArray &xml)
 }
 
 // Packets written before control characters were blanked (a log holding
-// "&#011;", or the raw character) are read with those characters as blanks,
-// as they would be written now; nothing else in the packet changes. One pass
-// into a new text: an old log holds hundreds of thousands of them.
+// "&#011;", or the raw character; a raw 0x81 byte) are read with those
+// characters as blanks, as they would be written now; nothing else in the
+// packet changes. One pass into a new text: an old log holds hundreds of
+// thousands of them.
 QString forbiddenCharactersAsBlanks(const QString &text)
 {
     const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
@@ -244,7 +251,7 @@ QString forbiddenCharactersAsBlanks(const QString &text)
             i += 2;  // a character beyond the basic plane
             continue;
         }
-        if (!xmlChar(c)) {
+        if (writtenAsBlank(c)) {
             blankFrom(i, QLatin1String(" "), i + 1);
             ++i;
             continue;
@@ -275,7 +282,7 @@ QString forbiddenCharactersAsBlanks(const QString &text)
             if (!big)
                 cp = cp * (hex ? 16 : 10) + char32_t(d);
         }
-        if (j > digits && j < n && p[j] == u';' && !big && !xmlChar(cp)) {
+        if (j > digits && j < n && p[j] == u';' && !big && writtenAsBlank(cp)) {
             blankFrom(i, QLatin1String("&#32;"), j + 1);
             i = j + 1;
         } else {

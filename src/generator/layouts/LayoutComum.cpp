@@ -107,9 +107,9 @@ QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valo
             QString valor = valorDoCampo(c, ds, m_indices[i], G, valores);
             if (c.ajuste)
                 valor = c.ajuste(valor);
-            const QString campo = c.tipo == Tipo::Pronto
-                ? noCodigoDoArquivo(valor)
-                : Ret(TipoRet(c.tipo), noCodigoDoArquivo(valor), c.tamanho);
+            // A ready-made field goes through Ret under no kind: as it
+            // stands, its control characters as blanks.
+            const QString campo = Ret(TipoRet(c.tipo), noCodigoDoArquivo(valor), c.tamanho);
             if (campo.size() > c.tamanho)
                 throw EConvertError(
                     QStringLiteral("O valor '%1' não cabe no campo de %2 posições.").arg(valor).arg(c.tamanho));
