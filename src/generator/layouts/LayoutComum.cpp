@@ -121,9 +121,7 @@ QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valo
     } catch (const EConvertError &e) {
         // The run ends here: name the file and the record it had reached, so
         // the user can find the row to correct.
-        if (G.ArqREM.isEmpty())
-            throw;
-        throw EConvertError(e.Message() + QStringLiteral("\rArquivo %1, registro %2.").arg(G.ArqREM).arg(G.QtdLinha + 1));
+        throw EConvertError(G.naPosicao(e.Message()));
     }
     return linha;
 }
