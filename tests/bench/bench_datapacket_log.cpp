@@ -108,11 +108,5 @@ void resumo()
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    resumo();
-    benchmark::Shutdown();
-    return 0;
+    return bench::principal(argc, argv, resumo);
 }
