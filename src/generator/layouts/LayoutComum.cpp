@@ -158,8 +158,10 @@ QString noMes(const TGerador &G, const QString &coluna)
 
 bool VazioAparado(const QString &texto)
 {
+    // The C1 controls (the bytes Windows-1252 leaves undefined) are written
+    // as blanks: a value of them is as empty in the file as a value of blanks.
     for (QChar c : texto)
-        if (c.unicode() > 32)
+        if (c.unicode() > 32 && (c.unicode() < 0x80 || c.unicode() > 0x9F))
             return false;
     return true;
 }
