@@ -37,8 +37,10 @@ constexpr CharMap identityMap()
 
 // A control character (line breaks, TAB, NUL, DEL) would split the record
 // line or carry bytes the court's reader refuses: every field holds a blank
-// in its place.
-inline bool isControl(char16_t c) { return c < 32 || c == 127; }
+// in its place. The C1 range is where the five bytes Windows-1252 leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) are read; the defined bytes of
+// 0x80-0x9F are read as other characters.
+constexpr bool isControl(char16_t c) { return c < 32 || (c >= 127 && c <= 159); }
 
 // The value with each control character written as a blank; the same text
 // (no copy) when it holds none.
@@ -63,9 +65,9 @@ QString semControle(const QString &campo)
 constexpr CharMap makeTextMap()
 {
     CharMap m = identityMap();
-    for (int i = 0; i < 32; ++i)
-        m[i] = u' ';
-    m[127] = u' ';
+    for (int i = 0; i < 256; ++i)
+        if (isControl(char16_t(i)))
+            m[i] = u' ';
     return m;
 }
 

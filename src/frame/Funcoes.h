@@ -19,8 +19,9 @@ namespace db { class Connection; }
 // YYYYMMDD), "C" (free text, accents folded), "S" (text), "NDIR" (digits
 // completed on the right), "V" (amount with two decimals), "V5" (quantity
 // with five decimals); any other kind returns `Campo` unchanged. Whatever the
-// kind, a control character (codes 0-31 and 127) is taken as a blank before
-// the kind's own rules, so no field splits its record line.
+// kind, a control character (codes 0-31, 127 and the C1 range 128-159) is
+// taken as a blank before the kind's own rules, so no field splits its record
+// line and no byte Windows-1252 leaves undefined reaches the file.
 // Throws EConvertError for a date or an amount it cannot read, and for an
 // amount that does not fit in `Tamanho`.
 QString Ret(const QString &Tipo, const QString &Campo, int Tamanho);

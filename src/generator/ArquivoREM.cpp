@@ -66,7 +66,9 @@ void TArquivoREM::GravaLinha(const QString &linha)
     if (!m_aberto)
         throw EInOutError(QStringLiteral("Arquivo não aberto: \"%1\".").arg(m_caminho));
     // Latin-1 letters are the same bytes in Windows-1252; the rest goes
-    // through the code page's table. The buffer is reused from line to line.
+    // through the code page's table. A C1 control (the five bytes the code
+    // page leaves undefined are read as such) is a blank, as Ret writes it in
+    // every field. The buffer is reused from line to line.
     const qsizetype n = linha.size();
     m_linha.resize(n + 2);
     char *out = m_linha.data();
@@ -75,6 +77,8 @@ void TArquivoREM::GravaLinha(const QString &linha)
         const char16_t c = in[i].unicode();
         if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
             out[i] = char(c);
+        else if (c < 0xA0)
+            out[i] = ' ';
         else
             out[i] = win1252::encode(QString(in[i])).at(0);
     }

@@ -24,7 +24,8 @@ public:
     void Abre(const QString &caminho);
     bool Aberto() const { return m_aberto; }
     const QString &Caminho() const { return m_caminho; }
-    // Writes the line, CR LF and flushes; EInOutError on failure.
+    // Writes the line (a C1 control as a blank), CR LF and flushes;
+    // EInOutError on failure.
     void GravaLinha(const QString &linha);
     // EInOutError when the last bytes cannot be written; closed in any case.
     void Fecha();

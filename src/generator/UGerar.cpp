@@ -256,6 +256,14 @@ QString TGerador::MesSql() const
     return m;
 }
 
+QString TGerador::naPosicao(const QString &mensagem) const
+{
+    if (ArqREM.isEmpty())
+        return mensagem;
+    const QString posicao = QStringLiteral("\rArquivo %1, registro %2.").arg(ArqREM).arg(QtdLinha + 1);
+    return mensagem.endsWith(posicao) ? mensagem : mensagem + posicao;
+}
+
 QString TGerador::CodigoEntidade(const QString &item)
 {
     const qsizetype sep = item.indexOf(QStringLiteral(" - "));
@@ -866,8 +874,13 @@ void TGerador::BtnOkClick()
                 continue;
             // The file is named after its layout.
             ArqREM = layout.nome + QStringLiteral(".REM");
-            if (layout.escritor)
-                layout.escritor(*this);
+            try {
+                if (layout.escritor)
+                    layout.escritor(*this);
+            } catch (const EConvertError &e) {
+                // The run ends here: the message leads the user to the row.
+                throw EConvertError(naPosicao(e.Message()));
+            }
             if (PararProgresso)
                 return;
         }

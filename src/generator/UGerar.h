@@ -189,6 +189,10 @@ public:
     // The quoted month ("'03'") for splicing into SQL: EConvertError unless a
     // quoted month from '01' to '12'.
     QString MesSql() const;
+    // A message that ends the run, followed by "\rArquivo X, registro N."
+    // naming the file and the record the run had reached (once: a message
+    // that names them already comes back as it is; none outside a layout).
+    QString naPosicao(const QString &mensagem) const;
     // Entity code of a list item: the digits before " - ", without leading
     // zeros; EConvertError when they are not a number.
     static QString CodigoEntidade(const QString &item);

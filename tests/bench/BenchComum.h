@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QtGlobal>
+#include <benchmark/benchmark.h>
+#include <functional>
 #include <memory>
 
 namespace bench {
@@ -53,6 +55,19 @@ inline void prepara(TGerador &G, const QString &pasta, TGerador::Grupo grupo, co
         G.Grupos[size_t(g)] = g == grupo;
     G.PreencheEscolheArq();
     G.ReiniciaLog();
+}
+
+// The main of a benchmark that prints a summary of its own after the runs
+// (`resumo`, which also releases what the runs shared).
+inline int principal(int argc, char **argv, const std::function<void()> &resumo)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    resumo();
+    benchmark::Shutdown();
+    return 0;
 }
 
 } // namespace bench

@@ -6,6 +6,7 @@
 // The fetched data is the bytes of the values as the server delivers them
 // (fixed widths, VARCHAR as its 2-byte length and its bytes; null
 // indicators left out), summed over all rows.
+#include "BenchComum.h"
 #include "db/DataSet.h"
 #include "db/Firebird.h"
 #include "support/FixtureDb.h"
@@ -183,12 +184,8 @@ BENCHMARK(BM_DataSetLoad)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    summary();
-    shared().db.reset();
-    benchmark::Shutdown();
-    return 0;
+    return bench::principal(argc, argv, [] {
+        summary();
+        shared().db.reset();
+    });
 }

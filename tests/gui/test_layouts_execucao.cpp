@@ -9,6 +9,7 @@
 #include "support/Demo.h"
 #include "support/Installation.h"
 #include "support/LayoutTeste.h"
+#include <QFile>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -135,6 +136,43 @@ TEST_F(Execucao, Year2014HasItsOwnWithholdingQuery)
     EXPECT_EQ(marcado.rc, 0);
     EXPECT_EQ(arquivo(marcado, QStringLiteral("pagamentoretencaoempenho.rem")).toStdString(),
               esperado(QStringLiteral("ano2014"), QStringLiteral("pagamentoretencaoempenho.rem")).toStdString());
+}
+
+// A supplier's city and a commitment number holding the five bytes
+// Windows-1252 leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D), then "…"
+// (0x85): the invoice file writes blanks in their place, every line keeps
+// its length; the log entry naming the commitment is saved with blanks.
+TEST_F(Execucao, BytesTheCodePageLeavesUndefinedAreWrittenAsBlanks)
+{
+    const ResultadoGeracao r = gera(
+        "03",
+        {QStringLiteral("UPDATE DESFOR SET CEPCI = CAST(x'818d8f909d85' AS VARCHAR(6) CHARACTER SET WIN1252)"),
+         QStringLiteral("UPDATE DESPES SET NEMPG_XML = CAST(x'32818d8f909d85' AS VARCHAR(7) CHARACTER SET WIN1252) "
+                        "WHERE PKEMP = 2")},
+        {QStringLiteral("UPDATE DESFOR SET CEPCI = IIF(CODIF = 103, NULL, 'SÃO JOÃO')"),
+         QStringLiteral("UPDATE DESPES SET NEMPG_XML = NULL WHERE PKEMP = 2")});
+    EXPECT_EQ(r.rc, 0);
+
+    // Field 10 (CIDADE, kind S, columns 238 to 267) of every line: five
+    // blanks, "…", 24 blanks; the rest of each line as the March file.
+    const QByteArray cidade = QByteArray(5, ' ') + '\x85' + QByteArray(24, ' ');
+    QByteArray notas;
+    for (const QByteArray &l : esperado(QStringLiteral("marco"), QStringLiteral("notafiscal.rem")).split('\n')) {
+        if (!l.isEmpty())
+            notas += l.left(237) + cidade + l.mid(267) + '\n';
+    }
+    EXPECT_EQ(arquivo(r, QStringLiteral("notafiscal.rem")).toStdString(), notas.toStdString());
+
+    // The saved log, byte for byte where the commitment's number stands.
+    QFile xml(s_inst->programDir() + QStringLiteral("LOG_ERROS.XML"));
+    ASSERT_TRUE(xml.open(QIODevice::ReadOnly));
+    const QByteArray bytes = xml.readAll();
+    EXPECT_TRUE(bytes.contains("RESOLVER=\"M\xD3" "DULO CONTAS - EMPENHO - (EMPENHO N\xB0 2     \x85)\""))
+        << bytes.toStdString();
+    for (const char b : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'})
+        EXPECT_FALSE(bytes.contains(b)) << int(uchar(b));
+    ASSERT_EQ(r.log.size(), 1u);
+    EXPECT_EQ(r.log[0].resolver, QStringLiteral("MÓDULO CONTAS - EMPENHO - (EMPENHO N° 2     …)"));
 }
 
 // ------------------------------------------------------------------ bad input

@@ -224,22 +224,39 @@ TEST_F(MovConDetalhe, AccountCodesAndTenderNumbersAreBoundNotSpliced)
     EXPECT_EQ(licitacao.mid(244, 2), QByteArray("04"));  // the tender's modality
 }
 
+// The kind is read from the digits of the specification's first four
+// characters; without any the run ends, and the message names the account,
+// shows what its specification begins with, and the file and record reached.
 TEST_F(MovConDetalhe, SpecificationWithoutDigitsEndsTheRun)
 {
-    s_inst->exec(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, N1, N2, ESPECIFIC) "
-                                "VALUES ('795000001', 'SEM TIPO', 'A', '700000000', '795000001', 'ABCD EFGH')"));
-    s_inst->exec(QStringLiteral("INSERT INTO CONDIA_TCE (ID, UG, CODLO, BALCO, IE, DATAE, DEBIT) "
-                                "VALUES (902, 1, '020101', '795000001', 5, '2017-03-15', 1)"));
-    const ResultadoGeracao r = gera("03");
-    s_inst->exec(QStringLiteral("DELETE FROM CONDIA_TCE WHERE ID = 902"));
-    s_inst->exec(QStringLiteral("DELETE FROM CONPLA_TCE WHERE BALCO = '795000001'"));
+    const struct {
+        const char *especific;
+        const char *inicio;  // the four characters the query reads
+    } casos[] = {{"AB", "AB"}, {"(x) SEM TIPO", "(x) "}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.especific);
+        s_inst->exec(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, N1, N2, ESPECIFIC) "
+                                    "VALUES ('795000001', 'SEM TIPO', 'A', '700000000', '795000001', '%1')")
+                         .arg(QString::fromLatin1(c.especific)));
+        s_inst->exec(QStringLiteral("INSERT INTO CONDIA_TCE (ID, UG, CODLO, BALCO, IE, DATAE, DEBIT) "
+                                    "VALUES (902, 1, '020101', '795000001', 5, '2017-03-15', 1)"));
+        const ResultadoGeracao r = gera("03");
+        s_inst->exec(QStringLiteral("DELETE FROM CONDIA_TCE WHERE ID = 902"));
+        s_inst->exec(QStringLiteral("DELETE FROM CONPLA_TCE WHERE BALCO = '795000001'"));
 
-    // The conversion error reaches the application's handler.
-    EXPECT_EQ(r.rc, 1);
-    ASSERT_FALSE(r.saida.isEmpty());
-    EXPECT_TRUE(r.saida.first().startsWith(QStringLiteral("box: Atenção | Data ou Número Inválido.")));
-    // The lines of the accounts before it are in the file.
-    EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
+        // The conversion error reaches the application's handler; the
+        // account sorts after the 46 lines of the others.
+        EXPECT_EQ(r.rc, 1);
+        ASSERT_FALSE(r.saida.isEmpty());
+        EXPECT_EQ(r.saida.first(),
+                  QStringLiteral("box: Atenção | Data ou Número Inválido.\\r Verifique se os dados digitados estão "
+                                 "dentro da faixa permitida! O seguinte Erro Ocorreu:\\rA especificação de conta "
+                                 "corrente da conta 795000001 começa com '%1', sem o número do tipo.\\rArquivo "
+                                 "MOVCONDETALHE.REM, registro 47.")
+                      .arg(QString::fromLatin1(c.inicio)));
+        // The lines of the accounts before it are in the file.
+        EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
+    }
 }
 
 TEST_F(MovConDetalhe, DocumentMadeOfControlCharactersIsBlank)

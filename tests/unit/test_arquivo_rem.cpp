@@ -78,9 +78,12 @@ TEST(TArquivoREM, WritesWindows1252LinesWithCrLfFlushedAtOnce)
     // On disk before the file is closed.
     EXPECT_EQ(le(path), QByteArray("A\xE7\xE3o \x80\r\n"));
     arq.GravaLinha(QString());
+    // The C1 controls (the five bytes the code page leaves undefined read
+    // as such) are blanks; "…" is the code page's 0x85.
+    arq.GravaLinha(QString::fromUtf16(u"a\u0081\u008D\u008F\u0090\u009D\u2026\u0085b"));
     arq.Fecha();
     EXPECT_FALSE(arq.Aberto());
-    EXPECT_EQ(le(path), QByteArray("A\xE7\xE3o \x80\r\n\r\n"));
+    EXPECT_EQ(le(path), QByteArray("A\xE7\xE3o \x80\r\n\r\na     \x85 b\r\n"));
     arq.Fecha();  // closing twice does nothing
 }
 

@@ -194,6 +194,35 @@ TEST(DataPacket, ControlCharactersInTextsKeepThePacketReadable)
     }
 }
 
+// A supplier's city holding the bytes Windows-1252 leaves undefined (read
+// as the C1 controls of the same value) reaches a log entry: the packet holds
+// blanks in their place, as the court files do; "…" (0x85) stays. Packets
+// written before hold the bytes or their references; they read as blanks.
+TEST(DataPacket, BytesTheCodePageLeavesUndefinedAreBlanks)
+{
+    const QString cinco = win1252::decode(QByteArray("\x81\x8d\x8f\x90\x9d"));
+    DataSet log("CdsLog");
+    log.SetFieldDefs(TDM::LogFieldDefs());
+    log.CreateDataSet();
+    appendLog(log, QStringLiteral("CIDADE ") + cinco + QChar(0x2026) + QStringLiteral(" FIM"), cinco, 1);
+    const QByteArray plain = SaveToXml(log);
+    EXPECT_TRUE(plain.contains("DESCRICAO=\"CIDADE      \x85 FIM\"")) << plain.toStdString();
+    EXPECT_TRUE(plain.contains("RESOLVER=\"\""));  // a fixed-length field of blanks is saved empty
+    for (const char b : {'\x81', '\x8d', '\x8f', '\x90', '\x9d'})
+        EXPECT_FALSE(plain.contains(b)) << int(uchar(b));
+
+    QByteArray cru = plain;
+    cru.replace("CIDADE      \x85", "CIDADE \x81\x8d\x8f\x90\x9d\x85");
+    QByteArray referencias = plain;
+    referencias.replace("CIDADE      \x85", "CIDADE &#129;&#x8D;&#143;&#144;&#157;\x85");
+    for (const QByteArray &xml : {cru, referencias}) {
+        SCOPED_TRACE(xml.toStdString());
+        DataSet back("CdsLog");
+        LoadFromXml(back, xml);
+        EXPECT_EQ(back.FieldByName("DESCRICAO").AsString(), QStringLiteral("CIDADE      ") + QChar(0x2026) + QStringLiteral(" FIM"));
+    }
+}
+
 TEST(DataPacket, ReadsEveryTypeLeniently)
 {
     const QByteArray xml =

@@ -2,6 +2,7 @@
 // show-time set-up, the INI of the choices, the checks, the fixed order of the
 // layout groups, the end of a run and what a failure or a cancel leaves.
 #include "BaseDados.h"
+#include "Funcoes.h"
 #include "IniFile.h"
 #include "Localizacao.h"
 #include "MessageSeam.h"
@@ -467,6 +468,46 @@ QString pastaSemEscrita(QTemporaryDir &dir)
     teste.close();
     teste.remove();
     return QStringLiteral("/proc/");
+}
+
+// A conversion error that ends the run names the file and the record it
+// had reached, whether the writer raised it while composing a line (which
+// names them itself) or anywhere else: once.
+TEST_F(Driver, AConversionErrorNamesTheFileAndTheRecordOnce)
+{
+    s_inst->exec(InsereLinhasTeste(1, 3));
+    s_inst->exec(QStringLiteral("UPDATE TESTE_REM SET VALOR = 1234567890.25 WHERE CODIGO = 2"));
+    const struct {
+        const char *caso;
+        std::function<void(TGerador &)> escritor;
+        const char *mensagem;
+    } casos[] = {
+        {"in the line", LayoutTeste{},
+         "O valor '1234567890,25' não cabe no campo de 12 posições.\rArquivo EMPENHO.REM, registro 2."},
+        {"outside the line",
+         [](TGerador &g) {
+             if (!g.Cria_Arquivo())
+                 return;
+             g.GravaLinha(QStringLiteral("1"));
+             g.GravaLinha(QStringLiteral("2"));
+             Ret(QStringLiteral("D"), QStringLiteral("31/02/2017"), 8);  // a date of the writer's own
+         },
+         "'31/02/2017' não é uma data válida.\rArquivo EMPENHO.REM, registro 3."},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.caso);
+        TGerador G;
+        mostra(G);
+        SubstituiLayout(G, QStringLiteral("EMPENHO"), c.escritor);
+        G.EdPasta = pasta;
+        try {
+            G.BtnOkClick();
+            ADD_FAILURE() << "no error";
+        } catch (const EConvertError &e) {
+            EXPECT_EQ(e.Message(), QString::fromUtf8(c.mensagem));
+        }
+        G.BtnCancelClick();
+    }
 }
 
 TEST_F(Driver, AnUnwritableFolderStopsAtTheFirstFileWithTheIoError)

@@ -143,6 +143,9 @@ TEST(VazioAparado, BlanksAndControlCharactersOnly)
     EXPECT_TRUE(VazioAparado(QStringLiteral(" \t\r\n ")));
     EXPECT_FALSE(VazioAparado(QStringLiteral("  0 ")));
     EXPECT_FALSE(VazioAparado(QString(QChar(0xA0))));  // no-break space is a character
+    // The five bytes Windows-1252 leaves undefined, written as blanks; "…" is a character.
+    EXPECT_TRUE(VazioAparado(win1252::decode(QByteArray(" \x81\x8d\x8f\x90\x9d"))));
+    EXPECT_FALSE(VazioAparado(win1252::decode(QByteArray("\x81\x85"))));
 }
 
 } // namespace

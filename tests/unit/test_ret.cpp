@@ -137,16 +137,38 @@ TEST(Ret, ControlCharactersAreBlanksBeforeEveryKindsRules)
         {"x", "a\tb\x7f", 0, "a b "},
     });
 
-    // No kind lets any of them through, wherever it stands in the value.
+    // No kind lets any of them through, wherever it stands in the value: C0,
+    // DEL and the C1 range.
+    const auto controle = [](QChar q) { return q.unicode() < 32 || (q.unicode() >= 127 && q.unicode() < 160); };
     for (const char *tipo : {"I", "N", "C", "S", "NDIR", "V5", "X"}) {
-        for (char16_t c = 0; c < 128; c = c == 31 ? 127 : c + 1) {
+        for (char16_t c = 0; c < 160; c = c == 31 ? 127 : c + 1) {
             const QString campo = QStringLiteral("12") + QChar(c) + QStringLiteral("34");
             const QString r = Ret(QString::fromLatin1(tipo), campo, 8);
             SCOPED_TRACE(std::string(tipo) + " code " + std::to_string(int(c)));
-            EXPECT_FALSE(std::any_of(r.cbegin(), r.cend(), [](QChar q) { return q.unicode() < 32 || q.unicode() == 127; }))
-                << r.toStdString();
+            EXPECT_FALSE(std::any_of(r.cbegin(), r.cend(), controle)) << r.toStdString();
         }
     }
+}
+
+// The five bytes Windows-1252 leaves undefined are read from the database as
+// the C1 controls of the same value: blanks like any control character,
+// while the bytes the code page defines in 0x80-0x9F ("…" is 0x85) stay.
+TEST(Ret, BytesTheCodePageLeavesUndefinedAreBlanks)
+{
+    const QString cidade = win1252::decode(QByteArray("\x81\x8d\x8f\x90\x9d\x85"));
+    const QString cinco = cidade.left(5);
+    expectAll({
+        {"S", cidade, 8, QString::fromUtf16(u"     \u2026  ")},
+        {"C", "São" + cinco + "João", 14, "Sao     Joao  "},
+        {"S", "São" + cinco, 6, "São   "},
+        {"N", "1" + cinco + "2", 4, "0012"},         // dropped as blanks are
+        {"I", cinco + "7", 3, "007"},
+        {"D", cinco + "31/01/2017" + cinco, 8, "20170131"},
+        {"V", "12,5" + cinco, 16, "0000000000012.50"},
+        {"NDIR", "1" + cinco, 8, "1     00"},
+        {"V5", "3,5" + cinco, 0, "0000000003.5    "},
+        {"", "a" + cinco + "b", 0, "a     b"},       // a ready-made field
+    });
 }
 
 TEST(Ret, DigitsOnTheRightAndQuantities)

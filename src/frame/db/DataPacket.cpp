@@ -27,12 +27,18 @@ bool xmlChar(char32_t cp)
     return cp != 0xFFFE && cp != 0xFFFF && cp <= 0x10FFFF;
 }
 
+// Characters a packet holds as blanks, as the court files hold them: those
+// XML forbids (a packet holding one cannot be read back by any XML reader,
+// ours included) and the C1 controls, where the bytes Windows-1252 leaves
+// undefined are read.
+bool writtenAsBlank(char32_t cp)
+{
+    return !xmlChar(cp) || (cp >= 0x80 && cp <= 0x9F);
+}
+
 void appendCodePoint(QByteArray &out, char32_t cp)
 {
-    // A packet that holds one of the others cannot be read back by any XML
-    // reader, ours included: it is written as the blank the court files
-    // write for it.
-    if (!xmlChar(cp))
+    if (writtenAsBlank(cp))
         cp = ' ';
     switch (cp) {
     case '&': out.append("&amp;"); return;
@@ -106,7 +112,7 @@ QString trimRight(const QString &s)
         const char16_t c = s.at(n - 1).unicode();
         if (QChar::isLowSurrogate(c) && n > 1 && QChar::isHighSurrogate(s.at(n - 2).unicode()))
             break;  // a character beyond the basic plane
-        if (c != u' ' && xmlChar(c))
+        if (c != u' ' && !writtenAsBlank(c))
             break;
         --n;
     }
@@ -221,50 +227,72 @@ QString decodeBytes(const QByteArray &xml)
 }
 
 // Packets written before control characters were blanked (a log holding
-// "&#011;", or the raw character) are read with those characters as blanks,
-// as they would be written now; nothing else in the packet changes.
-void forbiddenCharactersAsBlanks(QString &text)
+// "&#011;", or the raw character; a raw 0x81 byte) are read with those
+// characters as blanks, as they would be written now; nothing else in the
+// packet changes. One pass into a new text: an old log holds hundreds of
+// thousands of them.
+QString forbiddenCharactersAsBlanks(const QString &text)
 {
-    QChar *p = text.data();
+    const char16_t *p = reinterpret_cast<const char16_t *>(text.constData());
     const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = p[i].unicode();
-        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1].unicode()))
-            ++i;  // a character beyond the basic plane
-        else if (!xmlChar(c))
-            p[i] = u' ';
-    }
-    qsizetype from = 0;
-    while ((from = text.indexOf(QLatin1String("&#"), from)) >= 0) {
-        qsizetype j = from + 2;
-        const bool hex = j < text.size() && (text.at(j) == u'x' || text.at(j) == u'X');
+    QString out;
+    qsizetype copied = 0;  // p[copied, i) is still to be appended as it stands
+    const auto blankFrom = [&](qsizetype i, QLatin1String blank, qsizetype next) {
+        if (out.isNull())
+            out.reserve(n);
+        out.append(QStringView(p + copied, i - copied));
+        out.append(blank);
+        copied = next;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const char16_t c = p[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            i += 2;  // a character beyond the basic plane
+            continue;
+        }
+        if (writtenAsBlank(c)) {
+            blankFrom(i, QLatin1String(" "), i + 1);
+            ++i;
+            continue;
+        }
+        if (c != u'&' || i + 1 >= n || p[i + 1] != u'#') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 2;
+        const bool hex = j < n && (p[j] == u'x' || p[j] == u'X');
         if (hex)
             ++j;
         const qsizetype digits = j;
         char32_t cp = 0;
         bool big = false;
-        for (; j < text.size(); ++j) {
-            const char16_t c = text.at(j).unicode();
+        for (; j < n; ++j) {
+            const char16_t h = p[j];
             int d = -1;
-            if (c >= u'0' && c <= u'9')
-                d = c - u'0';
-            else if (hex && c >= u'a' && c <= u'f')
-                d = c - u'a' + 10;
-            else if (hex && c >= u'A' && c <= u'F')
-                d = c - u'A' + 10;
+            if (h >= u'0' && h <= u'9')
+                d = h - u'0';
+            else if (hex && h >= u'a' && h <= u'f')
+                d = h - u'a' + 10;
+            else if (hex && h >= u'A' && h <= u'F')
+                d = h - u'A' + 10;
             if (d < 0)
                 break;
             big = big || cp > 0x10FFFF;
             if (!big)
                 cp = cp * (hex ? 16 : 10) + char32_t(d);
         }
-        if (j > digits && j < text.size() && text.at(j) == u';' && !big && !xmlChar(cp)) {
-            text.replace(from, j + 1 - from, QLatin1String("&#32;"));
-            from += 5;
+        if (j > digits && j < n && p[j] == u';' && !big && writtenAsBlank(cp)) {
+            blankFrom(i, QLatin1String("&#32;"), j + 1);
+            i = j + 1;
         } else {
-            from = j;
+            i = j;  // what ended the digits may begin a reference of its own
         }
     }
+    if (copied == 0)
+        return text;
+    out.append(QStringView(p + copied, n - copied));
+    return out;
 }
 
 // Element names compare without regard to case (a hand-edited
@@ -464,8 +492,7 @@ void checkWidth(const QXmlStreamReader &r, const FieldDef &f, const QString &val
 
 Packet parsePacket(const QByteArray &xml)
 {
-    QString text = decodeBytes(xml);
-    forbiddenCharactersAsBlanks(text);
+    QString text = forbiddenCharactersAsBlanks(decodeBytes(xml));
     elementNamesInCapitals(text);
     QXmlStreamReader r(text);
     Packet p;

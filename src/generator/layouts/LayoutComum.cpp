@@ -107,9 +107,9 @@ QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valo
             QString valor = valorDoCampo(c, ds, m_indices[i], G, valores);
             if (c.ajuste)
                 valor = c.ajuste(valor);
-            const QString campo = c.tipo == Tipo::Pronto
-                ? noCodigoDoArquivo(valor)
-                : Ret(TipoRet(c.tipo), noCodigoDoArquivo(valor), c.tamanho);
+            // A ready-made field goes through Ret under no kind: as it
+            // stands, its control characters as blanks.
+            const QString campo = Ret(TipoRet(c.tipo), noCodigoDoArquivo(valor), c.tamanho);
             if (campo.size() > c.tamanho)
                 throw EConvertError(
                     QStringLiteral("O valor '%1' não cabe no campo de %2 posições.").arg(valor).arg(c.tamanho));
@@ -121,9 +121,7 @@ QString LinhaRegistro::operator()(db::DataSet &ds, const TGerador &G, const Valo
     } catch (const EConvertError &e) {
         // The run ends here: name the file and the record it had reached, so
         // the user can find the row to correct.
-        if (G.ArqREM.isEmpty())
-            throw;
-        throw EConvertError(e.Message() + QStringLiteral("\rArquivo %1, registro %2.").arg(G.ArqREM).arg(G.QtdLinha + 1));
+        throw EConvertError(G.naPosicao(e.Message()));
     }
     return linha;
 }
@@ -160,8 +158,10 @@ QString noMes(const TGerador &G, const QString &coluna)
 
 bool VazioAparado(const QString &texto)
 {
+    // The C1 controls (the bytes Windows-1252 leaves undefined) are written
+    // as blanks: a value of them is as empty in the file as a value of blanks.
     for (QChar c : texto)
-        if (c.unicode() > 32)
+        if (c.unicode() > 32 && (c.unicode() < 0x80 || c.unicode() > 0x9F))
             return false;
     return true;
 }

@@ -13,7 +13,8 @@ namespace db { class DataSet; }
 class TGerador;
 
 // Field kinds as Ret takes them; `Pronto` is written as it stands (a fixed
-// text, the fiscal year), still checked against its width.
+// text, the fiscal year; a control character as a blank, as under every
+// kind), still checked against its width.
 enum class Tipo { N, S, C, V, D, I, Pronto };
 
 // A named adjustment of a field's value before Ret, where the record table

@@ -348,13 +348,17 @@ QString linhaDetalhe(TGerador &G, db::DataSet &ds, int tipo, const Conta &conta,
     return linhas.try_emplace(tipo, registroDoTipo(tipo)).first->second(ds, G, v);
 }
 
-int tipoContaCorrente(const QString &cc)
+// The detail kind: the digits of the specification's first four characters
+// (`cc`). Without any the run ends; the message names the account and shows
+// what it begins with, on a line of its own after the handler's text.
+int tipoContaCorrente(const QString &cc, const QString &balco)
 {
-    const QString digitos = PEGA_NUMERICO(cc);
     bool ok = false;
-    const int tipo = digitos.toInt(&ok);
+    const int tipo = PEGA_NUMERICO(cc).toInt(&ok);
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' não é um número inteiro válido").arg(digitos));
+        throw EConvertError(QStringLiteral("\rA especificação de conta corrente da conta %1 começa com '%2', sem o "
+                                           "número do tipo.")
+                                .arg(balco.trimmed(), cc));
     return tipo;
 }
 
@@ -391,11 +395,11 @@ void movcondetalhe::GravaMovConDetalhe(TGerador &G, bool filtroDiario)
     TSQLQuery &aux = G.CdsAux();
     while (!cds.Eof()) {
         const QString cc = cds.FieldByName(QStringLiteral("CC")).AsString();
-        const int tipo = tipoContaCorrente(cc);
+        const db::Value balco = cds.FieldByName(QStringLiteral("BALCO")).AsValue();
+        const int tipo = tipoContaCorrente(cc, balco.toString());
         const Conta conta{cds.FieldByName(QStringLiteral("BALCO_NOME")).AsString(),
                           cds.FieldByName(QStringLiteral("NIVEL")).AsString(),
                           cds.FieldByName(QStringLiteral("BALCO_SUPERIOR")).AsString()};
-        const db::Value balco = cds.FieldByName(QStringLiteral("BALCO")).AsValue();
 
         const QString select = fragmento(pcasp->getCampos_ContaCorrente(tipo, QStringLiteral("S")));
         const QString groupBy = fragmento(pcasp->getCampos_ContaCorrente(tipo, QStringLiteral("G")));
