@@ -226,18 +226,17 @@ TEST_F(MovConDetalhe, AccountCodesAndTenderNumbersAreBoundNotSpliced)
 
 // The kind is read from the digits of the specification's first four
 // characters; without any the run ends, and the message names the account,
-// shows what its specification begins with, and the file and record reached.
+// shows its whole specification, and the file and record reached.
 TEST_F(MovConDetalhe, SpecificationWithoutDigitsEndsTheRun)
 {
-    const struct {
-        const char *especific;
-        const char *inicio;  // the four characters the query reads
-    } casos[] = {{"AB", "AB"}, {"(x) SEM TIPO", "(x) "}};
-    for (const auto &c : casos) {
-        SCOPED_TRACE(c.especific);
+    // The message shows the whole specification, not only the four
+    // characters the query reads.
+    const char *casos[] = {"AB", "(x) SEM TIPO"};
+    for (const char *especific : casos) {
+        SCOPED_TRACE(especific);
         s_inst->exec(QStringLiteral("INSERT INTO CONPLA_TCE (BALCO, TITCO, TIPO, N1, N2, ESPECIFIC) "
                                     "VALUES ('795000001', 'SEM TIPO', 'A', '700000000', '795000001', '%1')")
-                         .arg(QString::fromLatin1(c.especific)));
+                         .arg(QString::fromLatin1(especific)));
         s_inst->exec(QStringLiteral("INSERT INTO CONDIA_TCE (ID, UG, CODLO, BALCO, IE, DATAE, DEBIT) "
                                     "VALUES (902, 1, '020101', '795000001', 5, '2017-03-15', 1)"));
         const ResultadoGeracao r = gera("03");
@@ -251,9 +250,9 @@ TEST_F(MovConDetalhe, SpecificationWithoutDigitsEndsTheRun)
         EXPECT_EQ(r.saida.first(),
                   QStringLiteral("box: Atenção | Data ou Número Inválido.\\r Verifique se os dados digitados estão "
                                  "dentro da faixa permitida! O seguinte Erro Ocorreu:\\rA especificação de conta "
-                                 "corrente da conta 795000001 começa com '%1', sem o número do tipo.\\rArquivo "
-                                 "MOVCONDETALHE.REM, registro 47.")
-                      .arg(QString::fromLatin1(c.inicio)));
+                                 "corrente da conta 795000001, '%1', não tem o número do tipo nos quatro primeiros "
+                                 "caracteres.\\rArquivo MOVCONDETALHE.REM, registro 47.")
+                      .arg(QString::fromLatin1(especific)));
         // The lines of the accounts before it are in the file.
         EXPECT_EQ(r.arquivos.at(kArquivo), DadoDeTeste(QStringLiteral("contabil/movcondetalhe_2017_03.rem")));
     }

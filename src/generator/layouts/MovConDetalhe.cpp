@@ -350,16 +350,22 @@ QString linhaDetalhe(TGerador &G, db::DataSet &ds, int tipo, const Conta &conta,
 
 // The detail kind: the digits of the specification's first four characters
 // (`cc`). Without any the run ends; the message names the account and shows
-// what it begins with, on a line of its own after the handler's text.
-int tipoContaCorrente(const QString &cc, const QString &balco)
+// its whole specification (the query reads only four characters), on a line
+// of its own after the handler's text.
+int tipoContaCorrente(const QString &cc, const db::Value &balco, TSQLQuery &aux)
 {
     bool ok = false;
     const int tipo = PEGA_NUMERICO(cc).toInt(&ok);
-    if (!ok)
-        throw EConvertError(QStringLiteral("\rA especificação de conta corrente da conta %1 começa com '%2', sem o "
-                                           "número do tipo.")
-                                .arg(balco.trimmed(), cc));
-    return tipo;
+    if (ok)
+        return tipo;
+    aux.Close();
+    aux.SetSQL(QStringLiteral("SELECT ESPECIFIC FROM CONPLA_TCE WHERE BALCO = ?"), {balco});
+    aux.Open();
+    const QString especific = aux.Eof() ? cc : aux.FieldByName(QStringLiteral("ESPECIFIC")).AsString();
+    aux.Close();
+    throw EConvertError(QStringLiteral("\rA especificação de conta corrente da conta %1, '%2', não tem o número do "
+                                       "tipo nos quatro primeiros caracteres.")
+                            .arg(balco.toString().trimmed(), especific));
 }
 
 QString fragmento(const QVariant &v)
@@ -396,7 +402,7 @@ void movcondetalhe::GravaMovConDetalhe(TGerador &G, bool filtroDiario)
     while (!cds.Eof()) {
         const QString cc = cds.FieldByName(QStringLiteral("CC")).AsString();
         const db::Value balco = cds.FieldByName(QStringLiteral("BALCO")).AsValue();
-        const int tipo = tipoContaCorrente(cc, balco.toString());
+        const int tipo = tipoContaCorrente(cc, balco, aux);
         const Conta conta{cds.FieldByName(QStringLiteral("BALCO_NOME")).AsString(),
                           cds.FieldByName(QStringLiteral("NIVEL")).AsString(),
                           cds.FieldByName(QStringLiteral("BALCO_SUPERIOR")).AsString()};
