@@ -224,13 +224,13 @@ TEST_F(MovConDetalhe, AccountCodesAndTenderNumbersAreBoundNotSpliced)
     EXPECT_EQ(licitacao.mid(244, 2), QByteArray("04"));  // the tender's modality
 }
 
-// The kind is read from the digits of the specification's first four
-// characters; without any the run ends, and the message names the account,
-// shows its whole specification, and the file and record reached.
+// The kind is read from the digits of the first four characters of the
+// account's ESPECIFIC; without any the run ends, and the message names the
+// account, shows its whole ESPECIFIC, and the file and record reached.
 TEST_F(MovConDetalhe, SpecificationWithoutDigitsEndsTheRun)
 {
-    // The message shows the whole specification, not only the four
-    // characters the query reads.
+    // The message shows the whole ESPECIFIC, not only the four characters
+    // the query reads.
     const char *casos[] = {"AB", "(x) SEM TIPO"};
     for (const char *especific : casos) {
         SCOPED_TRACE(especific);

@@ -348,10 +348,10 @@ QString linhaDetalhe(TGerador &G, db::DataSet &ds, int tipo, const Conta &conta,
     return linhas.try_emplace(tipo, registroDoTipo(tipo)).first->second(ds, G, v);
 }
 
-// The detail kind: the digits of the specification's first four characters
-// (`cc`). Without any the run ends; the message names the account and shows
-// its whole specification (the query reads only four characters), on a line
-// of its own after the handler's text.
+// The detail kind: the digits of the first four characters of the account's
+// ESPECIFIC (`cc`). Without any the run ends; the message names the account
+// and shows its whole ESPECIFIC (the query reads only four characters), on a
+// line of its own after the handler's text.
 int tipoContaCorrente(const QString &cc, const db::Value &balco, TSQLQuery &aux)
 {
     bool ok = false;
