@@ -6,11 +6,10 @@
 // characters but TAB, LF and CR) is written as a blank, and read as one from
 // packets written before, so a packet always reads back; so is a C1 control
 // (U+0080-U+009F, the bytes Windows-1252 leaves undefined among them), as the
-// court files write it. A packet with a
-// DOCTYPE (entity declarations) and a text value longer than its field's
-// declared WIDTH are refused. Failures raise
-// EDatabaseError with a Portuguese message; a failed load leaves the dataset
-// as it was.
+// court files write it. A packet with a DOCTYPE (entity declarations) and a
+// text value longer than its field's declared WIDTH are refused. Failures
+// raise EDatabaseError with a Portuguese message; a failed load leaves the
+// dataset as it was.
 #include "db/DataSet.h"
 #include <QByteArray>
 #include <QString>
